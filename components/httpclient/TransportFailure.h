@@ -1,0 +1,95 @@
+// Results of the HTTP transport component (tqhttpclient190) other than 1.
+// They are negative and lie apart from the module's own codes (-1 to -15),
+// so a host can tell a transport failure from the module's when the module
+// hands one on unchanged. Never renumber a value.
+#pragma once
+
+#include <cstdint>
+
+namespace RESTClient {
+
+// Any failure not listed below (libcurl reported an error of another kind).
+inline constexpr int32_t kTransportFailed = -100;
+// The host name could not be resolved (also a proxy's).
+inline constexpr int32_t kTransportDnsFailed = -101;
+// No connection could be made to the server or proxy.
+inline constexpr int32_t kTransportConnectFailed = -102;
+// The TLS handshake failed or the server's certificate was not accepted.
+inline constexpr int32_t kTransportTlsFailed = -103;
+// The exchange did not finish within the time-out (SetOptionB), or no
+// connection was made within kTransportConnectTimeoutSeconds.
+inline constexpr int32_t kTransportTimedOut = -104;
+// The response body is larger than the response limit (SetResponseLimit).
+inline constexpr int32_t kTransportTooLarge = -105;
+// A header name or value holds CR, LF or NUL, or a name is no HTTP token;
+// nothing was changed.
+inline constexpr int32_t kTransportInvalidHeader = -106;
+// An argument is null or out of range (method, URL, encoding, option).
+inline constexpr int32_t kTransportInvalidArgument = -107;
+// The URL is malformed or names a scheme other than http and https.
+inline constexpr int32_t kTransportBadUrl = -108;
+// The component ran out of memory.
+inline constexpr int32_t kTransportOutOfMemory = -109;
+// More redirects than allowed (kTransportMaxRedirects).
+inline constexpr int32_t kTransportTooManyRedirects = -110;
+// The connection broke while sending or receiving, or the server closed it
+// without an answer.
+inline constexpr int32_t kTransportConnectionLost = -111;
+// FindResponseHeader: the last response carries no header of that name (the
+// out text is then null). Not a failure of the exchange itself.
+inline constexpr int32_t kTransportHeaderNotFound = -112;
+
+// SetOptionA: the minimum TLS version a connection may use.
+inline constexpr int32_t kTlsMinimumDefault = 0;  // TLS 1.2
+inline constexpr int32_t kTlsMinimum10 = 10;      // TLS 1.0
+inline constexpr int32_t kTlsMinimum11 = 11;      // TLS 1.1
+inline constexpr int32_t kTlsMinimum12 = 12;      // TLS 1.2
+inline constexpr int32_t kTlsMinimum13 = 13;      // TLS 1.3
+
+// SetOptionB: seconds for a whole exchange; 0 (the default) means no limit.
+// Connecting alone is always limited to kTransportConnectTimeoutSeconds.
+inline constexpr int32_t kTransportConnectTimeoutSeconds = 30;
+
+// Redirects are followed for http and https only, at most this many.
+inline constexpr int32_t kTransportMaxRedirects = 10;
+
+// Default largest response body, in bytes (SetResponseLimit changes it).
+inline constexpr uint32_t kTransportDefaultResponseLimit = 1u << 30;  // 1 GiB
+
+// A short English text for a result of this component (for messages).
+inline const char* TransportFailureText(int32_t result) {
+  switch (result) {
+    case 1:
+      return "success";
+    case kTransportFailed:
+      return "transport failure";
+    case kTransportDnsFailed:
+      return "host name could not be resolved";
+    case kTransportConnectFailed:
+      return "could not connect to the server";
+    case kTransportTlsFailed:
+      return "TLS handshake or certificate verification failed";
+    case kTransportTimedOut:
+      return "the exchange timed out";
+    case kTransportTooLarge:
+      return "the response is larger than the response limit";
+    case kTransportInvalidHeader:
+      return "invalid header name or value";
+    case kTransportInvalidArgument:
+      return "invalid argument";
+    case kTransportBadUrl:
+      return "malformed URL or unsupported scheme";
+    case kTransportOutOfMemory:
+      return "out of memory";
+    case kTransportTooManyRedirects:
+      return "too many redirects";
+    case kTransportConnectionLost:
+      return "connection lost while sending or receiving";
+    case kTransportHeaderNotFound:
+      return "no response header of that name";
+    default:
+      return nullptr;
+  }
+}
+
+}  // namespace RESTClient

@@ -1,0 +1,30 @@
+// Symbol visibility for the libraries of this project. Everything is hidden
+// unless it carries one of these macros; each library defines its own
+// *_BUILDING macro while it is compiled so that its exports are marked.
+#pragma once
+
+#if defined(_WIN32)
+#define RESTCLIENT_EXPORT_SYMBOL __declspec(dllexport)
+#define RESTCLIENT_IMPORT_SYMBOL __declspec(dllimport)
+#else
+#define RESTCLIENT_EXPORT_SYMBOL __attribute__((visibility("default")))
+#define RESTCLIENT_IMPORT_SYMBOL __attribute__((visibility("default")))
+#endif
+
+// The shared runtime library (tqshr190) is linked, not loaded.
+#if defined(TQSHR_BUILDING)
+#define TQSHR_API RESTCLIENT_EXPORT_SYMBOL
+#else
+#define TQSHR_API RESTCLIENT_IMPORT_SYMBOL
+#endif
+
+// The module's exports (restclientdll).
+#if defined(RESTCLIENT_BUILDING)
+#define RESTCLIENT_API RESTCLIENT_EXPORT_SYMBOL
+#else
+#define RESTCLIENT_API RESTCLIENT_IMPORT_SYMBOL
+#endif
+
+// Entry points that a library exports by name to be found at run time
+// (CreateRestClient, LoadIDString, the component factories).
+#define RESTCLIENT_ENTRY extern "C" RESTCLIENT_EXPORT_SYMBOL

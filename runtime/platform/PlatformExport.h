@@ -1,0 +1,10 @@
+// Export macro of the platform layer library (rcplatform).
+#pragma once
+
+#include "restclient/Export.h"
+
+#if defined(RCPLATFORM_BUILDING)
+#define PLATFORM_API RESTCLIENT_EXPORT_SYMBOL
+#else
+#define PLATFORM_API RESTCLIENT_IMPORT_SYMBOL
+#endif

@@ -1,0 +1,17 @@
+// Milliseconds of a monotonic clock, wrapping at 2^32 like the Windows
+// function it stands in for.
+#pragma once
+
+#include <cstdint>
+
+#include "platform/PlatformExport.h"
+
+namespace RESTClient::platform {
+
+PLATFORM_API uint32_t GetTickCount() noexcept;
+
+// Replaces the clock behind GetTickCount (tests); null restores the real one.
+using TickSource = uint32_t (*)();
+PLATFORM_API void SetTickSource(TickSource source) noexcept;
+
+}  // namespace RESTClient::platform

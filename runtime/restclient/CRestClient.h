@@ -1,0 +1,135 @@
+// The client object behind IRestClient. Its operations live in files named
+// for their concern (request/, databound/, oauth/); this header holds the
+// fields that they share.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+#include "platform/Loader.h"
+#include "restclient/IRestClient.h"
+#include "restclient/WideString.h"
+#include "restclient/components/IExtractor.h"
+#include "restclient/components/IGridletInterface.h"
+#include "restclient/components/IHttpClient.h"
+
+namespace RESTClient {
+
+class CRestClient final : public IRestClient {
+ public:
+  // The new client in a block of the shared runtime, or null without memory.
+  static CRestClient* Create() noexcept;
+
+  // Delegate operations (slots 0 to 6).
+  int32_t ImportData(IDataBoundObject* object, const uint8_t* bytes,
+                     uint32_t length) noexcept override;
+  int32_t ImportData2(IDataBoundObject* object, const uint8_t* bytes,
+                      uint32_t length) noexcept override;
+  const char16_t* ExportObjectText(IDataBoundObject* object) noexcept override;
+  const char16_t* ExportDataA(IDataBoundObject* object, int32_t value1, int32_t value2,
+                              int32_t value3, int32_t value4, int32_t value5) noexcept override;
+  const char16_t* ExportDataB(IDataBoundObject* object, int32_t value1,
+                              int32_t value2) noexcept override;
+  const char16_t* ExportDataC(IDataBoundObject* object, int32_t value1, int32_t value2,
+                              int32_t value3) noexcept override;
+  const char16_t* ExportDataD(IDataBoundObject* object, int32_t value1, int32_t value2,
+                              int32_t value3, int32_t value4, int32_t value5,
+                              int32_t value6) noexcept override;
+
+  void SetDelegate(IRestClientDelegate* newDelegate) noexcept override;
+  int32_t ClearRequestHeaders() noexcept override;
+  int32_t SetRequestHeader(const WideString& name, const WideString& value,
+                           int32_t replace) noexcept override;
+  const WideString& GetRequestHeader(const WideString& name) noexcept override;
+  int32_t SetRequestHeaders(const WideString& block) noexcept override;
+  const WideString& GetRequestHeaders() noexcept override;
+  int32_t SendPostRequest(const char16_t* url, const char16_t* body,
+                          const char16_t** out) noexcept override;
+  int32_t SetBearerToken(const char16_t* token) noexcept override;
+  int32_t RequestAccessToken(ITokenRequest* request, const char16_t** out) noexcept override;
+  int32_t SetBearerToken2(const char16_t* token) noexcept override;
+  int32_t RetrievePostBytes(IDataBoundObject* object, const WideString& url, const uint8_t* bytes,
+                            uint32_t count, ITokenRequest* request) noexcept override;
+  int32_t RetrievePost(IDataBoundObject* object, const WideString& url, const WideString& body,
+                       ITokenRequest* request) noexcept override;
+  int32_t RetrieveGet(IDataBoundObject* object, const WideString& url,
+                      ITokenRequest* request) noexcept override;
+  int32_t RetrievePost2(IDataBoundObject* object, const char16_t* url,
+                        const char16_t* body) noexcept override;
+  int32_t RetrieveGet2(IDataBoundObject* object, const char16_t* url) noexcept override;
+  int32_t SubmitObjectText(const WideString& url, const char16_t** out,
+                           IDataBoundObject* object) noexcept override;
+  int32_t SubmitDataA(const WideString& url, const char16_t** out, IDataBoundObject* object,
+                      int32_t value1, int32_t value2, int32_t value3, int32_t value4,
+                      int32_t value5) noexcept override;
+  int32_t SubmitDataD(const WideString& url, const char16_t** out, IDataBoundObject* object,
+                      int32_t value1, int32_t value2, int32_t value3, int32_t value4,
+                      int32_t value5, int32_t value6) noexcept override;
+  int32_t SubmitDataC(const WideString& url, const char16_t** out, IDataBoundObject* object,
+                      int32_t value1, int32_t value2, int32_t value3) noexcept override;
+  int32_t SubmitDataB(const WideString& url, const char16_t** out, IDataBoundObject* object,
+                      int32_t value1, int32_t value2) noexcept override;
+  int32_t AuthorizedSendBytes(const char16_t* method, const char16_t* url, const uint8_t* bytes,
+                              uint32_t count, ITokenRequest* request) noexcept override;
+  int32_t AuthorizedSendText(const char16_t* method, const char16_t* url, const char16_t* text,
+                             int32_t encoding, ITokenRequest* request) noexcept override;
+  int32_t AuthorizedSendNoBody(const char16_t* method, const char16_t* url,
+                               ITokenRequest* request) noexcept override;
+  int32_t SendRequestWithBody(const char16_t* method, const char16_t* url, const char16_t* body,
+                              const char16_t** out) noexcept override;
+  int32_t SendRequestWithoutBody(const char16_t* method, const char16_t* url,
+                                 const char16_t** out) noexcept override;
+  const WideString& GetResponseHeader(const WideString& name) noexcept override;
+  const WideString& GetResponseHeaders() noexcept override;
+  int32_t GetResponseStatusCode() noexcept override;
+  const WideString& GetResponseStatusText() noexcept override;
+  int32_t GetResponseBody(const uint8_t** bytes, uint32_t* length) noexcept override;
+  int32_t GetResponseTextAs(const char16_t** out, int32_t encoding) noexcept override;
+  int32_t GetResponseText(const char16_t** out) noexcept override;
+  int32_t SetTransportOptionA(int32_t value) noexcept override;
+  int32_t SetTransportOptionB(int32_t value) noexcept override;
+  void Destroy() noexcept override;
+
+  // Replaces the request's Authorization line with "Bearer " + token.
+  // Only called on a client with a transport.
+  void SetAuthorizationHeader(const WideString& token);
+  // Cuts the request's Authorization line, if there is one.
+  void RemoveAuthorizationHeader();
+
+ private:
+  CRestClient() noexcept = default;
+  ~CRestClient();
+  CRestClient(const CRestClient&) = delete;
+  CRestClient& operator=(const CRestClient&) = delete;
+
+  void LoadComponents() noexcept;
+  // SetBearerToken and SetBearerToken2; they differ in the status of an
+  // empty token.
+  int32_t StoreBearerToken(const char16_t* token, int32_t emptyTokenStatus) noexcept;
+  // The request header block as the transport holds it now; empty when none.
+  WideString CopyRequestHeaderBlock();
+  // Puts `block` back as the whole set of request headers.
+  void ReplaceRequestHeaders(const WideString& block);
+  // Cuts the first line whose field name is `name`; false when there is none.
+  bool CutRequestHeaderLine(const WideString& block, std::u16string_view name);
+  // Fills `result` with a text that the transport hands out, if it does.
+  const WideString& CopyTransportText(WideString& result, int32_t status, const char16_t* text);
+
+  int32_t transportAvailable = 0;
+  IHttpClient* transport = nullptr;
+  platform::HMODULE gridletModule = nullptr;
+  CreateGridletInterfaceFunction createGridletInterface = nullptr;
+  IGridletImport* importInterface = nullptr;
+  IGridletExport* exportInterface = nullptr;
+  IRestClientDelegate* delegate = nullptr;
+  WideString headerValueResult;
+  WideString headerBlockResult;
+  WideString statusTextResult;
+  IExtractor* extractor = nullptr;
+  const uint8_t* decompressedData = nullptr;
+  uint32_t decompressedLength = 0;
+  char16_t* responseText = nullptr;
+  char16_t* bearerToken = nullptr;
+};
+
+}  // namespace RESTClient

@@ -1,0 +1,10 @@
+// CreateRestClient, the module's export that makes client objects.
+#include "restclient/CRestClient.h"
+#include "restclient/Export.h"
+#include "restclient/RestClientModule.h"
+
+namespace RESTClient {
+
+RESTCLIENT_ENTRY IRestClient* CreateRestClient() noexcept { return CRestClient::Create(); }
+
+}  // namespace RESTClient

@@ -1,0 +1,65 @@
+// The module's heap is the shared runtime library's: objects are placed in
+// blocks from ShrAllocate, containers use HostAllocator. Nothing in the
+// module uses the global operator new.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <map>
+#include <new>
+#include <utility>
+#include <vector>
+
+#include "restclient/SharedRuntime.h"
+#include "restclient/WideString.h"
+
+namespace RESTClient {
+
+template <class T>
+using HostVector = std::vector<T, HostAllocator<T>>;
+
+template <class Key, class Value, class Less = std::less<Key>>
+using HostMap = std::map<Key, Value, Less, HostAllocator<std::pair<const Key, Value>>>;
+
+// Constructs a T in a block of the shared runtime; null when there is no
+// block or the constructor throws.
+template <class T, class... Args>
+T* HostNew(Args&&... args) noexcept {
+  void* block = ShrAllocate(static_cast<uint32_t>(sizeof(T)));
+  if (block == nullptr) return nullptr;
+  try {
+    return new (block) T(std::forward<Args>(args)...);
+  } catch (...) {
+    ShrRelease(block);
+    return nullptr;
+  }
+}
+
+template <class T>
+void HostDelete(T* object) noexcept {
+  if (object == nullptr) return;
+  object->~T();
+  ShrRelease(object);
+}
+
+// Number of code units before the NUL; 0 for null.
+inline size_t TextLength(const char16_t* text) noexcept {
+  size_t length = 0;
+  if (text != nullptr) {
+    while (text[length] != 0) ++length;
+  }
+  return length;
+}
+
+// A NUL-terminated copy of `length` units in a new block; null without memory.
+inline char16_t* CopyToHostText(const char16_t* text, size_t length) noexcept {
+  if (length >= UINT32_MAX / sizeof(char16_t)) return nullptr;
+  auto* copy = static_cast<char16_t*>(
+      ShrAllocate(static_cast<uint32_t>((length + 1) * sizeof(char16_t))));
+  if (copy == nullptr) return nullptr;
+  for (size_t i = 0; i < length; ++i) copy[i] = text[i];
+  copy[length] = 0;
+  return copy;
+}
+
+}  // namespace RESTClient

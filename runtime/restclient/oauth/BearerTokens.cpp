@@ -1,0 +1,52 @@
+// Bearer tokens set by the host. The client keeps a copy in bearerToken and
+// puts "Authorization: Bearer <token>" into the request headers.
+#include "restclient/CRestClient.h"
+#include "restclient/HostMemory.h"
+#include "restclient/StatusCodes.h"
+
+namespace RESTClient {
+namespace {
+
+// A token may go into a header line only if it cannot end the line or start
+// a new parameter.
+int32_t CheckTokenText(const char16_t* token) {
+  if (token == nullptr || token[0] == 0) return kStatusFailed;
+  for (const char16_t* unit = token; *unit != 0; ++unit) {
+    if (*unit == u'\r' || *unit == u'\n' || *unit == u';') return kStatusFailed;
+  }
+  return kStatusSuccess;
+}
+
+}  // namespace
+
+int32_t CRestClient::StoreBearerToken(const char16_t* token, int32_t emptyTokenStatus) noexcept {
+  ShrRelease(bearerToken);
+  bearerToken = nullptr;
+  if (transportAvailable == 0) return kStatusFailed;
+  try {
+    if (token == nullptr || token[0] == 0) {
+      RemoveAuthorizationHeader();
+      return emptyTokenStatus;
+    }
+    if (CheckTokenText(token) != kStatusSuccess) return kStatusFailed;
+    const size_t length = TextLength(token);
+    bearerToken = CopyToHostText(token, length);
+    if (bearerToken == nullptr) return kStatusFailed;
+    SetAuthorizationHeader(WideString(bearerToken, length));
+    return kStatusSuccess;
+  } catch (...) {
+    ShrRelease(bearerToken);
+    bearerToken = nullptr;
+    return kStatusFailed;
+  }
+}
+
+int32_t CRestClient::SetBearerToken(const char16_t* token) noexcept {
+  return StoreBearerToken(token, kStatusSuccess);
+}
+
+int32_t CRestClient::SetBearerToken2(const char16_t* token) noexcept {
+  return StoreBearerToken(token, kStatusFailed);
+}
+
+}  // namespace RESTClient

@@ -1,0 +1,56 @@
+#include "restclient/request/HeaderBlock.h"
+
+namespace RESTClient {
+namespace {
+
+constexpr std::u16string_view kLineBreak = u"\r\n";
+
+bool IsBlank(char16_t unit) { return unit == u' ' || unit == u'\t'; }
+
+char16_t UpperAscii(char16_t unit) {
+  return (unit >= u'a' && unit <= u'z') ? static_cast<char16_t>(unit - (u'a' - u'A')) : unit;
+}
+
+bool EqualIgnoringAsciiCase(std::u16string_view left, std::u16string_view right) {
+  if (left.size() != right.size()) return false;
+  for (size_t i = 0; i < left.size(); ++i) {
+    if (UpperAscii(left[i]) != UpperAscii(right[i])) return false;
+  }
+  return true;
+}
+
+// The field name of a line (without its CR LF), or nullopt when it has no
+// colon.
+std::optional<std::u16string_view> FieldName(std::u16string_view line) {
+  const size_t colon = line.find(u':');
+  if (colon == std::u16string_view::npos) return std::nullopt;
+  std::u16string_view name = line.substr(0, colon);
+  while (!name.empty() && IsBlank(name.back())) name.remove_suffix(1);
+  return name;
+}
+
+}  // namespace
+
+std::optional<HeaderLineSpan> FindHeaderLine(std::u16string_view block, std::u16string_view name) {
+  size_t begin = 0;
+  while (begin < block.size()) {
+    const size_t lineBreak = block.find(kLineBreak, begin);
+    const size_t lineEnd = lineBreak == std::u16string_view::npos ? block.size() : lineBreak;
+    const size_t next = lineBreak == std::u16string_view::npos ? block.size()
+                                                               : lineBreak + kLineBreak.size();
+    const auto fieldName = FieldName(block.substr(begin, lineEnd - begin));
+    if (fieldName && EqualIgnoringAsciiCase(*fieldName, name)) return HeaderLineSpan{begin, next};
+    begin = next;
+  }
+  return std::nullopt;
+}
+
+std::u16string_view TrimBlanks(std::u16string_view text) {
+  while (!text.empty() && IsBlank(text.front())) text.remove_prefix(1);
+  while (!text.empty() && IsBlank(text.back())) text.remove_suffix(1);
+  return text;
+}
+
+bool HoldsNul(std::u16string_view text) { return text.find(char16_t{0}) != std::u16string_view::npos; }
+
+}  // namespace RESTClient

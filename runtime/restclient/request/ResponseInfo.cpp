@@ -1,0 +1,60 @@
+// Status, status text and headers of the last response, and the two
+// settings handed to the transport.
+#include "restclient/CRestClient.h"
+#include "restclient/StatusCodes.h"
+#include "restclient/request/HeaderBlock.h"
+
+namespace RESTClient {
+
+const WideString& CRestClient::CopyTransportText(WideString& result, int32_t status,
+                                                 const char16_t* text) {
+  try {
+    if (status == kStatusSuccess && text != nullptr) result.assign(text);
+  } catch (...) {
+    result.clear();  // without memory the lookup reports nothing
+  }
+  return result;
+}
+
+const WideString& CRestClient::GetResponseHeader(const WideString& name) noexcept {
+  headerValueResult.clear();
+  if (transportAvailable == 0 || HoldsNul(name)) return headerValueResult;
+  const char16_t* value = nullptr;
+  const int32_t status = transport->FindResponseHeader(name.c_str(), &value);
+  return CopyTransportText(headerValueResult, status, value);
+}
+
+const WideString& CRestClient::GetResponseHeaders() noexcept {
+  headerBlockResult.clear();
+  if (transportAvailable == 0) return headerBlockResult;
+  const char16_t* block = nullptr;
+  const int32_t status = transport->GetResponseHeaderBlock(&block);
+  return CopyTransportText(headerBlockResult, status, block);
+}
+
+int32_t CRestClient::GetResponseStatusCode() noexcept {
+  if (transportAvailable != 1) return kStatusNothing;
+  return transport->GetStatusCode();
+}
+
+const WideString& CRestClient::GetResponseStatusText() noexcept {
+  statusTextResult.clear();
+  if (transportAvailable == 0) return statusTextResult;
+  const char16_t* text = nullptr;
+  const int32_t status = transport->GetStatusText(&text);
+  return CopyTransportText(statusTextResult, status, text);
+}
+
+// A value that the transport refuses is reported with its result rather
+// than answered with success.
+int32_t CRestClient::SetTransportOptionA(int32_t value) noexcept {
+  if (transportAvailable == 0) return kStatusFailed;
+  return transport->SetOptionA(value);
+}
+
+int32_t CRestClient::SetTransportOptionB(int32_t value) noexcept {
+  if (transportAvailable == 0) return kStatusFailed;
+  return transport->SetOptionB(value);
+}
+
+}  // namespace RESTClient

@@ -1,0 +1,126 @@
+// The shared runtime library: heap blocks with a small header that records
+// their size (for the live-byte count), scripted allocation failures, and the
+// module-check policy. All state is guarded, so hosts may call it from any
+// thread.
+#include "restclient/SharedRuntime.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <atomic>
+#include <cstdlib>
+#include <mutex>
+#include <string>
+#include <vector>
+
+namespace RESTClient {
+namespace {
+
+// Keeps the payload aligned for any type the module places in a block.
+struct alignas(std::max_align_t) BlockHeader {
+  uint64_t size;
+};
+
+std::atomic<uint64_t> liveBlocks{0};
+std::atomic<uint64_t> liveBytes{0};
+std::atomic<uint64_t> allocationCount{0};
+std::atomic<uint32_t> failCountdown{0};
+std::atomic<int32_t> failAll{0};
+std::atomic<uint64_t> moduleCheckCount{0};
+
+std::mutex policyMutex;
+std::vector<std::u16string>& RefusedModules() {
+  static std::vector<std::u16string> refused;
+  return refused;
+}
+
+char16_t FoldAscii(char16_t unit) {
+  return (unit >= u'A' && unit <= u'Z') ? static_cast<char16_t>(unit + (u'a' - u'A')) : unit;
+}
+
+std::u16string FoldedName(const char16_t* name) {
+  std::u16string folded;
+  for (; *name != 0; ++name) folded.push_back(FoldAscii(*name));
+  return folded;
+}
+
+// True when this allocation is the one a ShrFailNthAllocation scripted.
+bool ScriptedFailureDue() {
+  uint32_t remaining = failCountdown.load();
+  while (remaining != 0) {
+    if (failCountdown.compare_exchange_weak(remaining, remaining - 1)) return remaining == 1;
+  }
+  return false;
+}
+
+}  // namespace
+
+extern "C" {
+
+void* ShrAllocate(uint32_t size) noexcept {
+  allocationCount.fetch_add(1);
+  if (ScriptedFailureDue() || failAll.load() != 0) return nullptr;
+  if (size > SIZE_MAX - sizeof(BlockHeader)) return nullptr;
+  void* raw = std::malloc(sizeof(BlockHeader) + size);
+  if (raw == nullptr) return nullptr;
+  auto* header = static_cast<BlockHeader*>(raw);
+  header->size = size;
+  liveBlocks.fetch_add(1);
+  liveBytes.fetch_add(size);
+  return header + 1;
+}
+
+void ShrRelease(void* block) noexcept {
+  if (block == nullptr) return;
+  BlockHeader* header = static_cast<BlockHeader*>(block) - 1;
+  liveBlocks.fetch_sub(1);
+  liveBytes.fetch_sub(header->size);
+  std::free(header);
+}
+
+int32_t ShrModuleCheck(const char16_t* fileName) noexcept {
+  moduleCheckCount.fetch_add(1);
+  if (fileName == nullptr) return 0;
+  try {
+    const std::u16string folded = FoldedName(fileName);
+    std::lock_guard<std::mutex> lock(policyMutex);
+    const auto& refused = RefusedModules();
+    return std::find(refused.begin(), refused.end(), folded) == refused.end() ? 1 : 0;
+  } catch (...) {
+    return 0;  // without memory to compare, refusing is the safe answer
+  }
+}
+
+void ShrFailNthAllocation(uint32_t n) noexcept { failCountdown.store(n); }
+
+void ShrFailAllAllocations(int32_t on) noexcept { failAll.store(on != 0 ? 1 : 0); }
+
+uint64_t ShrLiveBlocks() noexcept { return liveBlocks.load(); }
+
+uint64_t ShrLiveBytes() noexcept { return liveBytes.load(); }
+
+uint64_t ShrAllocationCount() noexcept { return allocationCount.load(); }
+
+void ShrRefuseModule(const char16_t* fileName) noexcept {
+  if (fileName == nullptr) return;
+  try {
+    std::u16string folded = FoldedName(fileName);
+    std::lock_guard<std::mutex> lock(policyMutex);
+    auto& refused = RefusedModules();
+    if (std::find(refused.begin(), refused.end(), folded) == refused.end()) {
+      refused.push_back(std::move(folded));
+    }
+  } catch (...) {
+    // The policy stays as it was; nothing else can be done without memory.
+  }
+}
+
+void ShrAllowAllModules() noexcept {
+  std::lock_guard<std::mutex> lock(policyMutex);
+  RefusedModules().clear();
+}
+
+uint64_t ShrModuleCheckCount() noexcept { return moduleCheckCount.load(); }
+
+}  // extern "C"
+
+}  // namespace RESTClient

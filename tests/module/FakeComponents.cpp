@@ -1,0 +1,227 @@
+#include "FakeComponents.h"
+
+#include <algorithm>
+
+#include "platform/Loader.h"
+
+namespace RESTClient::test {
+namespace {
+
+char16_t Upper(char16_t unit) {
+  return (unit >= u'a' && unit <= u'z') ? static_cast<char16_t>(unit - 32) : unit;
+}
+
+bool SameName(std::u16string_view left, std::u16string_view right) {
+  return left.size() == right.size() &&
+         std::equal(left.begin(), left.end(), right.begin(),
+                    [](char16_t a, char16_t b) { return Upper(a) == Upper(b); });
+}
+
+std::u16string Trimmed(std::u16string_view text) {
+  while (!text.empty() && (text.front() == u' ' || text.front() == u'\t')) text.remove_prefix(1);
+  while (!text.empty() && (text.back() == u' ' || text.back() == u'\t')) text.remove_suffix(1);
+  return std::u16string(text);
+}
+
+}  // namespace
+
+FakeWorld& World() {
+  static FakeWorld world;
+  return world;
+}
+
+std::u16string FakeTransport::Block() const {
+  std::u16string block;
+  for (const auto& line : lines) {
+    if (!block.empty()) block += u"\r\n";
+    block += line;
+  }
+  return block;
+}
+
+int32_t FakeTransport::SetOptionA(int32_t value) noexcept {
+  calls.push_back("SetOptionA");
+  optionsA.push_back(value);
+  return optionResult;
+}
+
+int32_t FakeTransport::SetOptionB(int32_t value) noexcept {
+  calls.push_back("SetOptionB");
+  optionsB.push_back(value);
+  return optionResult;
+}
+
+int32_t FakeTransport::RemoveAllRequestHeaders() noexcept {
+  calls.push_back("RemoveAllRequestHeaders");
+  lines.clear();
+  return 1;
+}
+
+int32_t FakeTransport::AddRequestHeader(const char16_t* name, const char16_t* value) noexcept {
+  calls.push_back("AddRequestHeader");
+  if (!refusedName.empty() && refusedName == name) return addFailure;
+  lines.push_back(std::u16string(name) + u": " + value);
+  return 1;
+}
+
+int32_t FakeTransport::FindRequestHeader(const char16_t* name, const char16_t** value) noexcept {
+  calls.push_back("FindRequestHeader");
+  *value = nullptr;
+  for (const auto& line : lines) {
+    const size_t colon = line.find(u':');
+    if (colon != std::u16string::npos && SameName(Trimmed(line.substr(0, colon)), name)) {
+      handedOut_ = Trimmed(std::u16string_view(line).substr(colon + 1));
+      *value = handedOut_.c_str();
+      return 1;
+    }
+  }
+  return 1;
+}
+
+int32_t FakeTransport::PutRequestHeaderBlock(const char16_t* block) noexcept {
+  calls.push_back("PutRequestHeaderBlock");
+  if (putResult != 1) return putResult;
+  std::u16string_view rest(block);
+  while (!rest.empty()) {
+    const size_t end = rest.find(u"\r\n");
+    const std::u16string_view line = rest.substr(0, end);
+    if (!line.empty()) lines.emplace_back(line);
+    rest = end == std::u16string_view::npos ? std::u16string_view() : rest.substr(end + 2);
+  }
+  return 1;
+}
+
+int32_t FakeTransport::GetRequestHeaderBlock(const char16_t** block) noexcept {
+  calls.push_back("GetRequestHeaderBlock");
+  handedOut_ = Block();
+  *block = (handedOut_.empty() && emptyBlockIsNull) ? nullptr : handedOut_.c_str();
+  return 1;
+}
+
+int32_t FakeTransport::SendBytes(const char16_t* method, const char16_t* url, const uint8_t*,
+                                 uint32_t) noexcept {
+  calls.push_back("SendBytes");
+  lastMethod = method;
+  lastUrl = url;
+  return sendResult;
+}
+
+int32_t FakeTransport::SendText(const char16_t* method, const char16_t* url, const char16_t*,
+                                int32_t) noexcept {
+  calls.push_back("SendText");
+  lastMethod = method;
+  lastUrl = url;
+  return sendResult;
+}
+
+int32_t FakeTransport::SendNoBody(const char16_t* method, const char16_t* url) noexcept {
+  calls.push_back("SendNoBody");
+  lastMethod = method;
+  lastUrl = url;
+  return sendResult;
+}
+
+int32_t FakeTransport::FindResponseHeader(const char16_t* name, const char16_t** value) noexcept {
+  calls.push_back("FindResponseHeader");
+  const auto found = responseHeaders.find(name);
+  if (found == responseHeaders.end()) return -1;
+  handedOut_ = found->second;
+  *value = handedOut_.c_str();
+  return 1;
+}
+
+int32_t FakeTransport::GetResponseHeaderBlock(const char16_t** block) noexcept {
+  calls.push_back("GetResponseHeaderBlock");
+  handedOut_ = responseHeaderBlock;
+  *block = handedOut_.c_str();
+  return 1;
+}
+
+int32_t FakeTransport::GetResponseBytes(const uint8_t** bytes, uint32_t* count) noexcept {
+  calls.push_back("GetResponseBytes");
+  static const uint8_t kEmpty[1] = {0};
+  *bytes = kEmpty;
+  *count = 0;
+  return 1;
+}
+
+int32_t FakeTransport::GetStatusCode() noexcept {
+  calls.push_back("GetStatusCode");
+  return statusCode;
+}
+
+int32_t FakeTransport::GetStatusText(const char16_t** text) noexcept {
+  calls.push_back("GetStatusText");
+  handedOut_ = statusText;
+  *text = handedOut_.c_str();
+  return 1;
+}
+
+void FakeTransport::DestroyClient() noexcept {
+  World().events.push_back("transport.destroy");
+  auto& transports = World().transports;
+  transports.erase(std::remove(transports.begin(), transports.end(), this), transports.end());
+  delete this;
+}
+
+}  // namespace RESTClient::test
+
+extern "C" {
+
+static RESTClient::IHttpClient* FakeCreateHttpClient() {
+  using RESTClient::test::World;
+  World().events.push_back("transport.create");
+  if (World().transportFactoryReturnsNull) return nullptr;
+  auto* transport = new RESTClient::test::FakeTransport();
+  World().transports.push_back(transport);
+  return transport;
+}
+
+static void* FakeCreateGridletInterface(RESTClient::IDataBoundObject*, int32_t mode) {
+  RESTClient::test::World().events.push_back("gridlet.create." + std::to_string(mode));
+  return nullptr;
+}
+
+}  // extern "C"
+
+namespace RESTClient::test {
+namespace {
+
+void RecordLoad(void* context) {
+  World().events.push_back(std::string(static_cast<const char*>(context)) + ".load");
+}
+
+void RecordFree(void* context) {
+  World().events.push_back(std::string(static_cast<const char*>(context)) + ".free");
+}
+
+const platform::ModuleSymbol kTransportSymbols[] = {
+    {"CreateHttpClient", reinterpret_cast<void*>(&FakeCreateHttpClient)}};
+const platform::ModuleSymbol kGridletSymbols[] = {
+    {"CreateGridletInterface", reinterpret_cast<void*>(&FakeCreateGridletInterface)}};
+
+}  // namespace
+
+void RegisterFakeModules() {
+  // The module keeps the handle of the transport module for the whole
+  // process, so a registration is never replaced once made.
+  static bool registered = false;
+  if (registered) return;
+  registered = true;
+  static char transportName[] = "transport";
+  static char gridletName[] = "gridlet";
+  const platform::ModuleRegistration transport{u"tqhttpclient190.dll",
+                                               kTransportSymbols,
+                                               World().registerTransportEntry ? 1u : 0u,
+                                               &RecordLoad,
+                                               &RecordFree,
+                                               transportName};
+  platform::RegisterModule(transport);
+  if (World().registerGridletModule) {
+    const platform::ModuleRegistration gridlet{u"tqgridlet190.dll", kGridletSymbols, 1u,
+                                               &RecordLoad, &RecordFree, gridletName};
+    platform::RegisterModule(gridlet);
+  }
+}
+
+}  // namespace RESTClient::test

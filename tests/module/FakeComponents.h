@@ -1,0 +1,95 @@
+// Scripted stand-ins for the components, registered with the platform loader
+// as in-process modules so that the real module loads them by file name.
+// Every operation that matters is written to one event log, so tests can
+// check exact calls and their order.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "restclient/components/IGridletInterface.h"
+#include "restclient/components/IHttpClient.h"
+
+namespace RESTClient::test {
+
+// The request headers as raw lines, the way a transport keeps them.
+class FakeTransport final : public IHttpClient {
+ public:
+  // --- script ---
+  std::vector<std::u16string> lines;      // current request header lines
+  std::u16string refusedName;             // AddRequestHeader of it fails
+  int32_t addFailure = -106;              // ... with this result
+  int32_t putResult = 1;
+  bool emptyBlockIsNull = false;          // GetRequestHeaderBlock hands out null
+  int32_t sendResult = 1;
+  int32_t statusCode = 200;
+  std::u16string statusText = u"OK";
+  std::map<std::u16string, std::u16string> responseHeaders;  // exact names
+  std::u16string responseHeaderBlock;
+  int32_t optionResult = 1;
+
+  // --- record ---
+  std::vector<std::string> calls;  // operation names in order
+  std::u16string lastMethod, lastUrl;
+  std::vector<int32_t> optionsA, optionsB;
+
+  std::u16string Block() const;
+
+  int32_t Reserved0() noexcept override { return -1; }
+  int32_t SetOptionA(int32_t value) noexcept override;
+  int32_t Reserved2() noexcept override { return -1; }
+  int32_t SetOptionB(int32_t value) noexcept override;
+  int32_t Reserved4() noexcept override { return -1; }
+  int32_t Reserved5() noexcept override { return -1; }
+  int32_t Reserved6() noexcept override { return -1; }
+  int32_t Reserved7() noexcept override { return -1; }
+  int32_t RemoveAllRequestHeaders() noexcept override;
+  int32_t AddRequestHeader(const char16_t* name, const char16_t* value) noexcept override;
+  int32_t FindRequestHeader(const char16_t* name, const char16_t** value) noexcept override;
+  int32_t PutRequestHeaderBlock(const char16_t* block) noexcept override;
+  int32_t GetRequestHeaderBlock(const char16_t** block) noexcept override;
+  int32_t SendBytes(const char16_t* method, const char16_t* url, const uint8_t* bytes,
+                    uint32_t count) noexcept override;
+  int32_t SendText(const char16_t* method, const char16_t* url, const char16_t* text,
+                   int32_t encoding) noexcept override;
+  int32_t SendNoBody(const char16_t* method, const char16_t* url) noexcept override;
+  int32_t Reserved16() noexcept override { return -1; }
+  int32_t Reserved17() noexcept override { return -1; }
+  int32_t Reserved18() noexcept override { return -1; }
+  int32_t Reserved19() noexcept override { return -1; }
+  int32_t FindResponseHeader(const char16_t* name, const char16_t** value) noexcept override;
+  int32_t GetResponseHeaderBlock(const char16_t** block) noexcept override;
+  int32_t GetResponseBytes(const uint8_t** bytes, uint32_t* count) noexcept override;
+  int32_t Reserved23() noexcept override { return -1; }
+  int32_t Reserved24() noexcept override { return -1; }
+  int32_t Reserved25() noexcept override { return -1; }
+  int32_t Reserved26() noexcept override { return -1; }
+  int32_t GetStatusCode() noexcept override;
+  int32_t GetStatusText(const char16_t** text) noexcept override;
+  int32_t SetResponseLimit(uint32_t) noexcept override { return 1; }
+  void DestroyClient() noexcept override;
+
+ private:
+  std::u16string handedOut_;  // the text of the last out-pointer
+};
+
+// What the fake modules do and what happened to them, for the whole process.
+struct FakeWorld {
+  std::vector<std::string> events;          // "transport.create", "gridlet.free" ...
+  std::vector<FakeTransport*> transports;   // live fake transports, in order made
+  bool transportFactoryReturnsNull = false;
+  bool registerTransportEntry = true;       // false: the module lacks CreateHttpClient
+  bool registerGridletModule = true;
+
+  FakeTransport& LastTransport() { return *transports.back(); }
+};
+
+FakeWorld& World();
+
+// Registers the fake transport and data-bound object modules, once per
+// process: World()'s registration switches count only before the first call.
+void RegisterFakeModules();
+
+}  // namespace RESTClient::test

@@ -1,0 +1,105 @@
+#include <gtest/gtest.h>
+
+#include <cstddef>
+#include <cstring>
+
+#include "restclient/SharedRuntime.h"
+#include "restclient/WideString.h"
+
+namespace RESTClient {
+namespace {
+
+class SharedRuntime : public ::testing::Test {
+ protected:
+  void TearDown() override {
+    ShrFailNthAllocation(0);
+    ShrFailAllAllocations(0);
+    ShrAllowAllModules();
+  }
+};
+
+TEST_F(SharedRuntime, CountsLiveBlocksAndBytes) {
+  const uint64_t blocks = ShrLiveBlocks();
+  const uint64_t bytes = ShrLiveBytes();
+  void* a = ShrAllocate(10);
+  void* b = ShrAllocate(0);
+  ASSERT_NE(a, nullptr);
+  ASSERT_NE(b, nullptr);
+  EXPECT_NE(a, b);
+  std::memset(a, 0xAB, 10);
+  EXPECT_EQ(ShrLiveBlocks(), blocks + 2);
+  EXPECT_EQ(ShrLiveBytes(), bytes + 10);
+  ShrRelease(a);
+  ShrRelease(b);
+  ShrRelease(nullptr);
+  EXPECT_EQ(ShrLiveBlocks(), blocks);
+  EXPECT_EQ(ShrLiveBytes(), bytes);
+}
+
+TEST_F(SharedRuntime, BlocksAreAlignedForAnyType) {
+  for (uint32_t size : {1u, 3u, 17u, 100u}) {
+    void* block = ShrAllocate(size);
+    EXPECT_EQ(reinterpret_cast<uintptr_t>(block) % alignof(std::max_align_t), 0u) << size;
+    ShrRelease(block);
+  }
+}
+
+TEST_F(SharedRuntime, FailsTheNthAllocationOnly) {
+  ShrFailNthAllocation(3);
+  void* first = ShrAllocate(1);
+  void* second = ShrAllocate(1);
+  void* third = ShrAllocate(1);
+  void* fourth = ShrAllocate(1);
+  EXPECT_NE(first, nullptr);
+  EXPECT_NE(second, nullptr);
+  EXPECT_EQ(third, nullptr);
+  EXPECT_NE(fourth, nullptr);
+  for (void* block : {first, second, fourth}) ShrRelease(block);
+
+  ShrFailNthAllocation(2);
+  ShrFailNthAllocation(0);  // cancelled
+  void* block = ShrAllocate(1);
+  void* next = ShrAllocate(1);
+  EXPECT_NE(block, nullptr);
+  EXPECT_NE(next, nullptr);
+  ShrRelease(block);
+  ShrRelease(next);
+}
+
+TEST_F(SharedRuntime, FailsAllWhileAsked) {
+  const uint64_t attempts = ShrAllocationCount();
+  ShrFailAllAllocations(1);
+  EXPECT_EQ(ShrAllocate(8), nullptr);
+  EXPECT_EQ(ShrAllocate(8), nullptr);
+  EXPECT_EQ(ShrAllocationCount(), attempts + 2);
+  ShrFailAllAllocations(0);
+  void* block = ShrAllocate(8);
+  EXPECT_NE(block, nullptr);
+  ShrRelease(block);
+}
+
+TEST_F(SharedRuntime, HostAllocatorThrowsWhenNoBlockIsLeft) {
+  WideString text(u"short");
+  ShrFailAllAllocations(1);
+  EXPECT_THROW(text.assign(100, u'x'), std::bad_alloc);
+  ShrFailAllAllocations(0);
+  EXPECT_EQ(text, u"short");
+  text.assign(100, u'x');
+  EXPECT_EQ(text.size(), 100u);
+}
+
+TEST_F(SharedRuntime, ModuleCheckPolicy) {
+  const uint64_t asked = ShrModuleCheckCount();
+  EXPECT_NE(ShrModuleCheck(u"tqhttpclient190.dll"), 0);
+  ShrRefuseModule(u"TqHttpClient190.DLL");
+  EXPECT_EQ(ShrModuleCheck(u"tqhttpclient190.dll"), 0);
+  EXPECT_EQ(ShrModuleCheck(u"TQHTTPCLIENT190.DLL"), 0);
+  EXPECT_NE(ShrModuleCheck(u"tqoauth190.dll"), 0);
+  EXPECT_EQ(ShrModuleCheck(nullptr), 0);
+  ShrAllowAllModules();
+  EXPECT_NE(ShrModuleCheck(u"tqhttpclient190.dll"), 0);
+  EXPECT_EQ(ShrModuleCheckCount(), asked + 6);
+}
+
+}  // namespace
+}  // namespace RESTClient
