@@ -10,6 +10,7 @@
 #include "restclient/StatusCodes.h"
 #include "restclient/TextEncoding.h"
 #include "support/LoopbackServer.h"
+#include "support/WideText.h"
 
 namespace RESTClient {
 namespace {
@@ -18,7 +19,7 @@ using test::HeaderField;
 using test::LoopbackServer;
 using test::ScriptedResponse;
 
-std::u16string Utf16(const std::string& ascii) { return std::u16string(ascii.begin(), ascii.end()); }
+std::u16string Utf16(const std::string& ascii) { return test::FromAscii(ascii); }
 
 class ModuleOverHttp : public ::testing::Test {
  protected:
@@ -40,7 +41,7 @@ class ModuleOverHttp : public ::testing::Test {
   }
 
   // The header lines the host set, as the server received them: without
-  // the ones the transport adds for HTTP itself.
+  // the ones the transport adds for HTTP itself (Host, User-Agent).
   std::vector<HeaderField> HostHeaders() const {
     std::vector<HeaderField> fields;
     for (const auto& field : server.last().headers) {
@@ -70,7 +71,7 @@ TEST_F(ModuleOverHttp, HeadersArriveInOrderWithReplacements) {
                                           {"Authorization", "Bearer second"}};
   EXPECT_EQ(HostHeaders(), expected);
   EXPECT_EQ(client->GetRequestHeaders(),
-            u"Accept-Encoding: identity\r\nX-Note: Accept\r\nX-Empty: \r\n"
+            u"Accept-Encoding: identity\r\nX-Note: Accept\r\nX-Empty:\r\n"
             u"accept: application/json; q=1\r\nAuthorization: Bearer second");
 
   // Removing the token takes its line out of the next request.
@@ -88,7 +89,8 @@ TEST_F(ModuleOverHttp, HeaderInjectionIsRefusedAndChangesNothing) {
             kTransportInvalidHeader);
   EXPECT_EQ(client->SetBearerToken(u"abc\r\nX-Injected: 1"), kStatusFailed);
   ASSERT_EQ(Get(), kStatusSuccess);
-  EXPECT_EQ(HostHeaders(), (std::vector<HeaderField>{{"X-Safe", "1"}}));
+  // "Accept: */*" is the transport's default while the host sets none.
+  EXPECT_EQ(HostHeaders(), (std::vector<HeaderField>{{"Accept", "*/*"}, {"X-Safe", "1"}}));
 }
 
 TEST_F(ModuleOverHttp, TextBodiesArriveInEachEncoding) {

@@ -7,6 +7,7 @@
 #include "platform/Loader.h"
 #include "restclient/RestClientModule.h"
 #include "restclient/SharedRuntime.h"
+#include "support/WideText.h"
 
 namespace RESTClient::test {
 

@@ -1,0 +1,66 @@
+// Conversions and printing of the module's texts in tests.
+#pragma once
+
+#include <ostream>
+#include <string>
+#include <string_view>
+
+#include "restclient/WideString.h"
+
+namespace RESTClient {
+
+namespace test {
+
+// UTF-16 to UTF-8 for messages; unpaired surrogates become U+FFFD.
+inline std::string ToUtf8(std::u16string_view text) {
+  std::string out;
+  for (size_t i = 0; i < text.size(); ++i) {
+    uint32_t point = text[i];
+    if (point >= 0xD800 && point <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 &&
+        text[i + 1] <= 0xDFFF) {
+      point = 0x10000 + ((point - 0xD800) << 10) + (text[++i] - 0xDC00);
+    } else if (point >= 0xD800 && point <= 0xDFFF) {
+      point = 0xFFFD;
+    }
+    if (point < 0x80) {
+      out += static_cast<char>(point);
+    } else if (point < 0x800) {
+      out += static_cast<char>(0xC0 | (point >> 6));
+      out += static_cast<char>(0x80 | (point & 0x3F));
+    } else if (point < 0x10000) {
+      out += static_cast<char>(0xE0 | (point >> 12));
+      out += static_cast<char>(0x80 | ((point >> 6) & 0x3F));
+      out += static_cast<char>(0x80 | (point & 0x3F));
+    } else {
+      out += static_cast<char>(0xF0 | (point >> 18));
+      out += static_cast<char>(0x80 | ((point >> 12) & 0x3F));
+      out += static_cast<char>(0x80 | ((point >> 6) & 0x3F));
+      out += static_cast<char>(0x80 | (point & 0x3F));
+    }
+  }
+  return out;
+}
+
+// ASCII to UTF-16 (URLs, header names).
+inline std::u16string FromAscii(std::string_view text) {
+  return std::u16string(text.begin(), text.end());
+}
+
+}  // namespace test
+
+// Lets gtest print a WideString as text, with CR and LF made visible.
+inline void PrintTo(const WideString& text, std::ostream* out) {
+  std::string shown;
+  for (char c : test::ToUtf8(std::u16string_view(text.data(), text.size()))) {
+    if (c == '\r') {
+      shown += "\\r";
+    } else if (c == '\n') {
+      shown += "\\n";
+    } else {
+      shown += c;
+    }
+  }
+  *out << "u\"" << shown << '"';
+}
+
+}  // namespace RESTClient
