@@ -8,7 +8,8 @@
 
 namespace RESTClient {
 
-// Any failure not listed below (libcurl reported an error of another kind).
+// Any failure not listed below (libcurl reported an error of another kind,
+// or a text could not be converted for the wire).
 inline constexpr int32_t kTransportFailed = -100;
 // The host name could not be resolved (also a proxy's).
 inline constexpr int32_t kTransportDnsFailed = -101;
@@ -19,12 +20,14 @@ inline constexpr int32_t kTransportTlsFailed = -103;
 // The exchange did not finish within the time-out (SetOptionB), or no
 // connection was made within kTransportConnectTimeoutSeconds.
 inline constexpr int32_t kTransportTimedOut = -104;
-// The response body is larger than the response limit (SetResponseLimit).
+// The response body is larger than the response limit (SetResponseLimit),
+// or its Content-Length announces so.
 inline constexpr int32_t kTransportTooLarge = -105;
-// A header name or value holds CR, LF or NUL, or a name is no HTTP token;
-// nothing was changed.
+// A header name or value holds CR, LF or NUL, a name is no HTTP token, or a
+// line of a header block has no colon; nothing was changed.
 inline constexpr int32_t kTransportInvalidHeader = -106;
-// An argument is null or out of range (method, URL, encoding, option).
+// An argument is null or out of range (method, URL, encoding, option,
+// out-pointer, a body for HEAD).
 inline constexpr int32_t kTransportInvalidArgument = -107;
 // The URL is malformed or names a scheme other than http and https.
 inline constexpr int32_t kTransportBadUrl = -108;

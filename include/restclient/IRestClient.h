@@ -37,7 +37,8 @@ class IRestClient : public IRestClientDelegate {
                                              const uint8_t* bytes, uint32_t count,
                                              ITokenRequest* request) noexcept = 0;
   /* 18 */ virtual int32_t RetrievePost(IDataBoundObject* object, const WideString& url,
-                                        const WideString& body, ITokenRequest* request) noexcept = 0;
+                                        const WideString& body,
+                                        ITokenRequest* request) noexcept = 0;
   /* 19 */ virtual int32_t RetrieveGet(IDataBoundObject* object, const WideString& url,
                                        ITokenRequest* request) noexcept = 0;
   /* 20 */ virtual int32_t RetrievePost2(IDataBoundObject* object, const char16_t* url,

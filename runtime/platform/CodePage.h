@@ -5,11 +5,16 @@
 //     that never set a locale), Windows-1252, so that results do not depend
 //     on the machine. Characters it cannot represent become '?'; bytes it
 //     cannot decode become U+FFFD.
+//     Where the charset is UTF-8, code page 0 converts as 65001 does, except
+//     that an unpaired surrogate becomes '?' like any other character it
+//     cannot represent. Any other charset goes through the system converter.
 //   kCodePageUtf8 (65001): UTF-8. Each maximal invalid subsequence decodes to
 //     one U+FFFD; an unpaired surrogate encodes as U+FFFD.
 // Flags must be 0. As on Windows, a count of -1 means "up to and including
 // the NUL", a capacity of 0 asks for the size needed, and 0 is returned on
-// failure (unknown code page, flags, invalid arguments, capacity too small).
+// failure (unknown code page, flags, a count of 0 or below -1, a null text,
+// a negative capacity or a null buffer with a capacity, capacity too small).
+// Nothing is written past the capacity.
 #pragma once
 
 #include <cstdint>
@@ -31,7 +36,9 @@ PLATFORM_API int32_t MultiByteToWideChar(uint32_t codePage, uint32_t flags, cons
 // returns the number of bytes written (or needed when the capacity is 0).
 // `defaultChar` replaces the code page's default character '?' when given
 // (code page 0 only); `usedDefaultChar`, when given, is set to 1 if any
-// character was replaced, else 0. Both must be null for code page 65001.
+// character was replaced, else 0, by a call that succeeds (measuring
+// included) and left alone by one that fails. Both must be null for code
+// page 65001.
 PLATFORM_API int32_t WideCharToMultiByte(uint32_t codePage, uint32_t flags, const char16_t* units,
                                          int32_t unitCount, char* bytes, int32_t byteCapacity,
                                          const char* defaultChar,

@@ -4,6 +4,16 @@
 // first, then on the default search path. Modules registered in-process
 // (name -> symbol table) are found before any file, so tests can script fake
 // components without files on disk.
+//
+// Names: ".dll" matches in any case; a name without it is used unchanged.
+// An absolute path (/dir/NAME.dll) loads exactly that file, mapped in its
+// file name only, and never matches a registration. Relative paths, names
+// with backslashes, "." and ".." are refused: they would resolve against the
+// working directory or climb out of the caller's directory.
+//
+// "The calling module" is the one that holds the return address of the call
+// to LoadLibraryW; a wrapper that tail-calls it hands over its own caller.
+// All functions are thread-safe.
 #pragma once
 
 #include <cstdint>
@@ -17,13 +27,17 @@ using HMODULE = ModuleRecord*;
 using FARPROC = void (*)();
 
 // Loads the module or takes another reference to it; null when it cannot be
-// found or loaded. Names compare without regard to ASCII case.
+// found or loaded. Loading the same module again gives the same handle.
+// Registered names compare without regard to ASCII case; file names on disk
+// keep theirs.
 PLATFORM_API HMODULE LoadLibraryW(const char16_t* fileName) noexcept;
 
-// The address of the entry `name` in the module, or null.
+// The address of the entry `name` that the module itself exports (not one of
+// its dependencies), or null; also null for ordinals (values below 0x10000).
 PLATFORM_API FARPROC GetProcAddress(HMODULE module, const char* name) noexcept;
 
-// Drops one reference; non-zero on success, 0 for a null or unknown handle.
+// Drops one reference; at the last one the module is unloaded. Non-zero on
+// success, 0 for a null or unknown handle.
 PLATFORM_API int32_t FreeLibrary(HMODULE module) noexcept;
 
 // --- In-process modules ---------------------------------------------------
@@ -41,11 +55,17 @@ struct ModuleRegistration {
   void (*onFree)(void* context);  // optional, called by every FreeLibrary
   void* context;
 };
+// The callbacks run after the call is counted, under the loader's lock; they
+// may call the loader again from the same thread.
 
-// Registers (or replaces) an in-process module; non-zero on success.
+// Registers (or replaces) an in-process module; non-zero on success, 0 for a
+// missing name, a name with a directory part, or symbols missing or unnamed.
+// The handles of a replaced registration stay valid for FreeLibrary only:
+// they find no symbols and call no callbacks. Its counts start again at 0.
 PLATFORM_API int32_t RegisterModule(const ModuleRegistration& registration) noexcept;
 
 // Removes the registration of `fileName`; later loads look for files again.
+// Its outstanding handles behave as those of a replaced registration.
 PLATFORM_API void UnregisterModule(const char16_t* fileName) noexcept;
 
 struct RegisteredModuleStats {

@@ -112,6 +112,23 @@ class CRestClient final : public IRestClient {
   void ReplaceRequestHeaders(const WideString& block);
   // Cuts the first line whose field name is `name`; false when there is none.
   bool CutRequestHeaderLine(const WideString& block, std::u16string_view name);
+  // Request execution (request/): the charsets of the request and the
+  // response, the content coding of the response and its undoing.
+  void GetRequestCharset(WideString& charset);
+  void GetResponseCharset(WideString& charset);
+  bool GetContentEncoding(WideString& coding);
+  bool LoadExtractor() noexcept;
+  int32_t DecompressBody(const uint8_t* bytes, uint32_t length, const WideString& coding) noexcept;
+  // The bytes to use for a body as received: the raw ones, or the
+  // decompressed ones of a gzip-coded body. -7 when decompression fails.
+  int32_t UndoContentEncoding(const uint8_t*& bytes, uint32_t& length);
+  void FreeDecompressedData() noexcept;
+  // The send shared by SendRequestWithBody and SendRequestWithoutBody once
+  // the request is on its way: `sendStatus` is the transport's result.
+  int32_t FinishSend(int32_t sendStatus, WideString& charset, const char16_t** out);
+  // GetResponseTextAs and GetResponseText: `encoding` null means detection.
+  int32_t DecodeLastResponse(const char16_t** out, const int32_t* encoding);
+
   // Fills `result` with a text that the transport hands out, if it does.
   const WideString& CopyTransportText(WideString& result, int32_t status, const char16_t* text);
 

@@ -9,9 +9,15 @@ platform::HMODULE compressionModule = nullptr;
 platform::HMODULE oauthModule = nullptr;
 }  // namespace
 
-platform::HMODULE& TransportModule() noexcept { return transportModule; }
-platform::HMODULE& CompressionModule() noexcept { return compressionModule; }
-platform::HMODULE& OAuthModule() noexcept { return oauthModule; }
+platform::HMODULE& TransportModule() noexcept {
+  return transportModule;
+}
+platform::HMODULE& CompressionModule() noexcept {
+  return compressionModule;
+}
+platform::HMODULE& OAuthModule() noexcept {
+  return oauthModule;
+}
 
 platform::HMODULE LoadCheckedModule(platform::HMODULE& handle, const char16_t* fileName) noexcept {
   if (handle != nullptr) return handle;

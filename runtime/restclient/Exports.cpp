@@ -5,6 +5,8 @@
 
 namespace RESTClient {
 
-RESTCLIENT_ENTRY IRestClient* CreateRestClient() noexcept { return CRestClient::Create(); }
+RESTCLIENT_ENTRY IRestClient* CreateRestClient() noexcept {
+  return CRestClient::Create();
+}
 
 }  // namespace RESTClient

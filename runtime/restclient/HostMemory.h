@@ -54,8 +54,8 @@ inline size_t TextLength(const char16_t* text) noexcept {
 // A NUL-terminated copy of `length` units in a new block; null without memory.
 inline char16_t* CopyToHostText(const char16_t* text, size_t length) noexcept {
   if (length >= UINT32_MAX / sizeof(char16_t)) return nullptr;
-  auto* copy = static_cast<char16_t*>(
-      ShrAllocate(static_cast<uint32_t>((length + 1) * sizeof(char16_t))));
+  auto* copy =
+      static_cast<char16_t*>(ShrAllocate(static_cast<uint32_t>((length + 1) * sizeof(char16_t))));
   if (copy == nullptr) return nullptr;
   for (size_t i = 0; i < length; ++i) copy[i] = text[i];
   copy[length] = 0;

@@ -4,8 +4,8 @@
 #include <mutex>
 
 #include "restclient/Export.h"
-#include "restclient/RestClientModule.h"
 #include "restclient/HostMemory.h"
+#include "restclient/RestClientModule.h"
 
 namespace RESTClient {
 namespace {

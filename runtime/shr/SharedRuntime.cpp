@@ -5,8 +5,8 @@
 #include "restclient/SharedRuntime.h"
 
 #include <algorithm>
-#include <cstdint>
 #include <atomic>
+#include <cstdint>
 #include <cstdlib>
 #include <mutex>
 #include <string>
@@ -90,15 +90,25 @@ int32_t ShrModuleCheck(const char16_t* fileName) noexcept {
   }
 }
 
-void ShrFailNthAllocation(uint32_t n) noexcept { failCountdown.store(n); }
+void ShrFailNthAllocation(uint32_t n) noexcept {
+  failCountdown.store(n);
+}
 
-void ShrFailAllAllocations(int32_t on) noexcept { failAll.store(on != 0 ? 1 : 0); }
+void ShrFailAllAllocations(int32_t on) noexcept {
+  failAll.store(on != 0 ? 1 : 0);
+}
 
-uint64_t ShrLiveBlocks() noexcept { return liveBlocks.load(); }
+uint64_t ShrLiveBlocks() noexcept {
+  return liveBlocks.load();
+}
 
-uint64_t ShrLiveBytes() noexcept { return liveBytes.load(); }
+uint64_t ShrLiveBytes() noexcept {
+  return liveBytes.load();
+}
 
-uint64_t ShrAllocationCount() noexcept { return allocationCount.load(); }
+uint64_t ShrAllocationCount() noexcept {
+  return allocationCount.load();
+}
 
 void ShrRefuseModule(const char16_t* fileName) noexcept {
   if (fileName == nullptr) return;
@@ -119,7 +129,9 @@ void ShrAllowAllModules() noexcept {
   RefusedModules().clear();
 }
 
-uint64_t ShrModuleCheckCount() noexcept { return moduleCheckCount.load(); }
+uint64_t ShrModuleCheckCount() noexcept {
+  return moduleCheckCount.load();
+}
 
 }  // extern "C"
 

@@ -19,7 +19,9 @@ using test::HeaderField;
 using test::LoopbackServer;
 using test::ScriptedResponse;
 
-std::u16string Utf16(const std::string& ascii) { return test::FromAscii(ascii); }
+std::u16string Utf16(const std::string& ascii) {
+  return test::FromAscii(ascii);
+}
 
 class ModuleOverHttp : public ::testing::Test {
  protected:
@@ -108,8 +110,8 @@ TEST_F(ModuleOverHttp, TextBodiesArriveInEachEncoding) {
       {EncodingUtf16Be, std::string("\0A\0\xE9\x20\xAC\xD8\x3D\xDE\x00", 10)},
   };
   for (const auto& c : cases) {
-    ASSERT_EQ(client->AuthorizedSendText(u"PUT", Utf16(server.url("/t")).c_str(), text,
-                                         c.encoding, nullptr),
+    ASSERT_EQ(client->AuthorizedSendText(u"PUT", Utf16(server.url("/t")).c_str(), text, c.encoding,
+                                         nullptr),
               kStatusSuccess)
         << "encoding " << c.encoding;
     EXPECT_EQ(server.last().method, "PUT");
@@ -117,8 +119,7 @@ TEST_F(ModuleOverHttp, TextBodiesArriveInEachEncoding) {
   }
   const std::string bytes("\x00\x01\xFF", 3);
   ASSERT_EQ(client->AuthorizedSendBytes(u"POST", Utf16(server.url("/b")).c_str(),
-                                        reinterpret_cast<const uint8_t*>(bytes.data()), 3,
-                                        nullptr),
+                                        reinterpret_cast<const uint8_t*>(bytes.data()), 3, nullptr),
             kStatusSuccess);
   EXPECT_EQ(server.last().body, bytes);
 }

@@ -10,7 +10,9 @@ namespace {
 
 using Events = std::vector<std::string>;
 
-WideString Wide(const char16_t* text) { return WideString(text); }
+WideString Wide(const char16_t* text) {
+  return WideString(text);
+}
 
 class ClientLifecycle : public ModuleFixture {
  protected:
@@ -54,8 +56,7 @@ TEST_F(ClientLifecycle, RefusedTransportLeavesAClientThatAnswersFailure) {
   EXPECT_EQ(client->SetBearerToken(u"abc"), kStatusFailed);
   EXPECT_EQ(client->SetBearerToken(nullptr), kStatusFailed);
   EXPECT_EQ(client->SetBearerToken2(nullptr), kStatusFailed);
-  EXPECT_EQ(client->AuthorizedSendNoBody(u"GET", u"http://127.0.0.1:1/", nullptr),
-            kStatusFailed);
+  EXPECT_EQ(client->AuthorizedSendNoBody(u"GET", u"http://127.0.0.1:1/", nullptr), kStatusFailed);
   client->Destroy();
   EXPECT_EQ(World().events, (Events{"gridlet.load", "gridlet.free"}));
 

@@ -219,7 +219,7 @@ void RegisterFakeModules() {
   platform::RegisterModule(transport);
   if (World().registerGridletModule) {
     const platform::ModuleRegistration gridlet{u"tqgridlet190.dll", kGridletSymbols, 1u,
-                                               &RecordLoad, &RecordFree, gridletName};
+                                               &RecordLoad,         &RecordFree,     gridletName};
     platform::RegisterModule(gridlet);
   }
 }

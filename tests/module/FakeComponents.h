@@ -18,11 +18,11 @@ namespace RESTClient::test {
 class FakeTransport final : public IHttpClient {
  public:
   // --- script ---
-  std::vector<std::u16string> lines;      // current request header lines
-  std::u16string refusedName;             // AddRequestHeader of it fails
-  int32_t addFailure = -106;              // ... with this result
+  std::vector<std::u16string> lines;  // current request header lines
+  std::u16string refusedName;         // AddRequestHeader of it fails
+  int32_t addFailure = -106;          // ... with this result
   int32_t putResult = 1;
-  bool emptyBlockIsNull = false;          // GetRequestHeaderBlock hands out null
+  bool emptyBlockIsNull = false;  // GetRequestHeaderBlock hands out null
   int32_t sendResult = 1;
   int32_t statusCode = 200;
   std::u16string statusText = u"OK";
@@ -77,10 +77,10 @@ class FakeTransport final : public IHttpClient {
 
 // What the fake modules do and what happened to them, for the whole process.
 struct FakeWorld {
-  std::vector<std::string> events;          // "transport.create", "gridlet.free" ...
-  std::vector<FakeTransport*> transports;   // live fake transports, in order made
+  std::vector<std::string> events;         // "transport.create", "gridlet.free" ...
+  std::vector<FakeTransport*> transports;  // live fake transports, in order made
   bool transportFactoryReturnsNull = false;
-  bool registerTransportEntry = true;       // false: the module lacks CreateHttpClient
+  bool registerTransportEntry = true;  // false: the module lacks CreateHttpClient
   bool registerGridletModule = true;
 
   FakeTransport& LastTransport() { return *transports.back(); }

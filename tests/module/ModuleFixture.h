@@ -40,8 +40,8 @@ inline bool TransportNeverLoaded() {
          platform::GetRegisteredModuleStats(u"tqhttpclient190.dll").loads == 0;
 }
 
-#define REQUIRE_FRESH_PROCESS()                                                  \
-  if (!::RESTClient::test::TransportNeverLoaded())                           \
+#define REQUIRE_FRESH_PROCESS()                                               \
+  if (!::RESTClient::test::TransportNeverLoaded())                            \
   GTEST_SKIP() << "needs a process of its own (run it through ctest or with " \
                   "--gtest_filter)"
 

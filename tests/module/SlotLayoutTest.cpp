@@ -2,10 +2,10 @@
 // its documented slot.
 #include <gtest/gtest.h>
 
-#include "support/SlotIndex.h"
 #include "restclient/IRestClient.h"
 #include "restclient/components/IExtractor.h"
 #include "restclient/components/IGridletInterface.h"
+#include "support/SlotIndex.h"
 
 namespace RESTClient {
 namespace {

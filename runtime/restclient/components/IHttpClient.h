@@ -24,7 +24,8 @@ class IHttpClient {
   /* 6 */ virtual int32_t Reserved6() noexcept = 0;
   /* 7 */ virtual int32_t Reserved7() noexcept = 0;
   /* 8 */ virtual int32_t RemoveAllRequestHeaders() noexcept = 0;
-  /* 9 */ virtual int32_t AddRequestHeader(const char16_t* name, const char16_t* value) noexcept = 0;
+  /* 9 */ virtual int32_t AddRequestHeader(const char16_t* name,
+                                           const char16_t* value) noexcept = 0;
   // Sets `*value` to the header's value, or to null when it is not set.
   /* 10 */ virtual int32_t FindRequestHeader(const char16_t* name,
                                              const char16_t** value) noexcept = 0;

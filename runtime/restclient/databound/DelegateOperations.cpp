@@ -14,7 +14,9 @@ int32_t CRestClient::ImportData2(IDataBoundObject*, const uint8_t*, uint32_t) no
   return kStatusFailed;
 }
 
-const char16_t* CRestClient::ExportObjectText(IDataBoundObject*) noexcept { return nullptr; }
+const char16_t* CRestClient::ExportObjectText(IDataBoundObject*) noexcept {
+  return nullptr;
+}
 
 const char16_t* CRestClient::ExportDataA(IDataBoundObject*, int32_t, int32_t, int32_t, int32_t,
                                          int32_t) noexcept {

@@ -5,7 +5,9 @@ namespace {
 
 constexpr std::u16string_view kLineBreak = u"\r\n";
 
-bool IsBlank(char16_t unit) { return unit == u' ' || unit == u'\t'; }
+bool IsBlank(char16_t unit) {
+  return unit == u' ' || unit == u'\t';
+}
 
 char16_t UpperAscii(char16_t unit) {
   return (unit >= u'a' && unit <= u'z') ? static_cast<char16_t>(unit - (u'a' - u'A')) : unit;
@@ -36,8 +38,8 @@ std::optional<HeaderLineSpan> FindHeaderLine(std::u16string_view block, std::u16
   while (begin < block.size()) {
     const size_t lineBreak = block.find(kLineBreak, begin);
     const size_t lineEnd = lineBreak == std::u16string_view::npos ? block.size() : lineBreak;
-    const size_t next = lineBreak == std::u16string_view::npos ? block.size()
-                                                               : lineBreak + kLineBreak.size();
+    const size_t next =
+        lineBreak == std::u16string_view::npos ? block.size() : lineBreak + kLineBreak.size();
     const auto fieldName = FieldName(block.substr(begin, lineEnd - begin));
     if (fieldName && EqualIgnoringAsciiCase(*fieldName, name)) return HeaderLineSpan{begin, next};
     begin = next;
@@ -51,6 +53,8 @@ std::u16string_view TrimBlanks(std::u16string_view text) {
   return text;
 }
 
-bool HoldsNul(std::u16string_view text) { return text.find(char16_t{0}) != std::u16string_view::npos; }
+bool HoldsNul(std::u16string_view text) {
+  return text.find(char16_t{0}) != std::u16string_view::npos;
+}
 
 }  // namespace RESTClient

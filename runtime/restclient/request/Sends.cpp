@@ -1,22 +1,77 @@
-// One HTTP exchange with the response decoded into responseText. These
-// answer -1 until the body conversions are built.
+// One HTTP exchange: the body goes out in the charset that the request's
+// Content-Type names (as text for the transport to send as UTF-8 when it
+// names none), and the response body comes back decoded into responseText.
 #include "restclient/CRestClient.h"
+#include "restclient/SharedRuntime.h"
 #include "restclient/StatusCodes.h"
+#include "restclient/TextEncoding.h"
+#include "restclient/request/BodyEncoding.h"
+#include "restclient/request/ResponseDecoding.h"
 
 namespace RESTClient {
 
-int32_t CRestClient::SendPostRequest(const char16_t*, const char16_t*, const char16_t**) noexcept {
-  return kStatusFailed;
+namespace {
+constexpr int32_t kHttpUnauthorized = 401;
+}  // namespace
+
+int32_t CRestClient::FinishSend(int32_t sendStatus, WideString& charset, const char16_t** out) {
+  if (sendStatus != kStatusSuccess) return sendStatus;
+  if (bearerToken != nullptr && transport->GetStatusCode() == kHttpUnauthorized) {
+    return kStatusUnauthorized;
+  }
+  const uint8_t* body = nullptr;
+  uint32_t length = 0;
+  const int32_t status = GetResponseBody(&body, &length);
+  if (status != kStatusSuccess) return status;
+  if (body == nullptr || length == 0) return kStatusSuccess;
+  // The request's charset stays in force unless the response names another.
+  GetResponseCharset(charset);
+  const int32_t decoded = DecodeResponseBody(charset, body, length, &responseText);
+  *out = responseText;
+  return decoded;
 }
 
-int32_t CRestClient::SendRequestWithBody(const char16_t*, const char16_t*, const char16_t*,
-                                         const char16_t**) noexcept {
-  return kStatusFailed;
+int32_t CRestClient::SendRequestWithBody(const char16_t* method, const char16_t* url,
+                                         const char16_t* body, const char16_t** out) noexcept {
+  if (transportAvailable == 0) return kStatusFailed;
+  ShrRelease(responseText);
+  responseText = nullptr;
+  try {
+    WideString charset;
+    GetRequestCharset(charset);
+    int32_t sendStatus;
+    if (!charset.empty()) {
+      uint8_t* bytes = nullptr;
+      uint32_t length = 0;
+      const int32_t encoded = EncodeRequestBody(charset, body, &bytes, &length);
+      if (encoded != kStatusSuccess) return encoded;
+      sendStatus = transport->SendBytes(method, url, bytes, length);
+      ShrRelease(bytes);
+    } else {
+      sendStatus = transport->SendText(method, url, body, EncodingUtf8);
+    }
+    return FinishSend(sendStatus, charset, out);
+  } catch (...) {
+    return kStatusFailed;
+  }
 }
 
-int32_t CRestClient::SendRequestWithoutBody(const char16_t*, const char16_t*,
-                                            const char16_t**) noexcept {
-  return kStatusFailed;
+int32_t CRestClient::SendRequestWithoutBody(const char16_t* method, const char16_t* url,
+                                            const char16_t** out) noexcept {
+  if (transportAvailable == 0) return kStatusFailed;
+  ShrRelease(responseText);
+  responseText = nullptr;
+  try {
+    WideString charset;
+    return FinishSend(transport->SendNoBody(method, url), charset, out);
+  } catch (...) {
+    return kStatusFailed;
+  }
+}
+
+int32_t CRestClient::SendPostRequest(const char16_t* url, const char16_t* body,
+                                     const char16_t** out) noexcept {
+  return SendRequestWithBody(u"POST", url, body, out);
 }
 
 }  // namespace RESTClient

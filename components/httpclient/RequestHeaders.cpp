@@ -1,0 +1,151 @@
+#include "RequestHeaders.h"
+
+#include "TransportFailure.h"
+
+namespace RESTClient::transport {
+
+namespace {
+
+bool IsBlank(char16_t unit) noexcept {
+  return unit == u' ' || unit == u'\t';
+}
+
+// CR, LF and NUL would end a header line early or cut it: never accepted.
+bool HasLineBreakOrNul(std::u16string_view text) noexcept {
+  for (char16_t unit : text) {
+    if (unit == u'\r' || unit == u'\n' || unit == u'\0') return true;
+  }
+  return false;
+}
+
+char16_t AsciiLower(char16_t unit) noexcept {
+  return (unit >= u'A' && unit <= u'Z') ? static_cast<char16_t>(unit + (u'a' - u'A')) : unit;
+}
+
+// Parses one non-empty line of a block into `header`; false when refused.
+bool ParseBlockLine(std::u16string_view line, RequestHeader& header) {
+  if (line.find(u'\0') != std::u16string_view::npos || line.find(u'\r') != line.npos) {
+    return false;
+  }
+  const size_t colon = line.find(u':');
+  if (colon == std::u16string_view::npos) return false;
+  std::u16string_view name = line.substr(0, colon);
+  while (!name.empty() && IsBlank(name.back())) name.remove_suffix(1);
+  if (!IsToken(name)) return false;
+  header.name.assign(name);
+  header.value.assign(TrimBlanks(line.substr(colon + 1)));
+  return true;
+}
+
+}  // namespace
+
+bool IsTokenChar(char16_t unit) noexcept {
+  if (unit >= u'0' && unit <= u'9') return true;
+  if (unit >= u'A' && unit <= u'Z') return true;
+  if (unit >= u'a' && unit <= u'z') return true;
+  switch (unit) {
+    case u'!':
+    case u'#':
+    case u'$':
+    case u'%':
+    case u'&':
+    case u'\'':
+    case u'*':
+    case u'+':
+    case u'-':
+    case u'.':
+    case u'^':
+    case u'_':
+    case u'`':
+    case u'|':
+    case u'~':
+      return true;
+    default:
+      return false;
+  }
+}
+
+bool IsToken(std::u16string_view text) noexcept {
+  if (text.empty()) return false;
+  for (char16_t unit : text) {
+    if (!IsTokenChar(unit)) return false;
+  }
+  return true;
+}
+
+bool EqualsIgnoringAsciiCase(std::u16string_view a, std::u16string_view b) noexcept {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i) {
+    if (AsciiLower(a[i]) != AsciiLower(b[i])) return false;
+  }
+  return true;
+}
+
+std::u16string_view TrimBlanks(std::u16string_view text) noexcept {
+  while (!text.empty() && IsBlank(text.front())) text.remove_prefix(1);
+  while (!text.empty() && IsBlank(text.back())) text.remove_suffix(1);
+  return text;
+}
+
+int32_t RequestHeaders::Add(std::u16string_view name, std::u16string_view value) {
+  if (!IsToken(name) || HasLineBreakOrNul(value)) return kTransportInvalidHeader;
+  RequestHeader header{std::u16string(name), std::u16string(TrimBlanks(value))};
+  headers_.push_back(std::move(header));
+  return 1;
+}
+
+int32_t RequestHeaders::PutBlock(std::u16string_view block) {
+  std::vector<RequestHeader> parsed;
+  size_t start = 0;
+  while (start <= block.size()) {
+    size_t end = block.find(u'\n', start);
+    if (end == std::u16string_view::npos) end = block.size();
+    std::u16string_view line = block.substr(start, end - start);
+    if (!line.empty() && line.back() == u'\r') line.remove_suffix(1);
+    if (!line.empty()) {
+      RequestHeader header;
+      if (!ParseBlockLine(line, header)) return kTransportInvalidHeader;
+      parsed.push_back(std::move(header));
+    }
+    start = end + 1;
+  }
+  headers_.reserve(headers_.size() + parsed.size());  // the appends below cannot throw
+  for (RequestHeader& header : parsed) headers_.push_back(std::move(header));
+  return 1;
+}
+
+bool RequestHeaders::Find(std::u16string_view name, std::u16string& joined) const {
+  bool found = false;
+  std::u16string result;
+  for (const RequestHeader& header : headers_) {
+    if (!EqualsIgnoringAsciiCase(header.name, name)) continue;
+    if (found) result += u", ";
+    result += header.value;
+    found = true;
+  }
+  if (found) joined = std::move(result);
+  return found;
+}
+
+bool RequestHeaders::Contains(std::u16string_view name) const noexcept {
+  for (const RequestHeader& header : headers_) {
+    if (EqualsIgnoringAsciiCase(header.name, name)) return true;
+  }
+  return false;
+}
+
+std::u16string RequestHeaders::Block() const {
+  std::u16string block;
+  for (const RequestHeader& header : headers_) {
+    if (!block.empty()) block += u"\r\n";
+    block += header.name;
+    block += u':';
+    if (!header.value.empty()) {
+      block += u' ';
+      block += header.value;
+    }
+  }
+  return block;
+}
+
+}  // namespace RESTClient::transport

@@ -1,0 +1,60 @@
+// The request headers of one transport object: storage in insertion order
+// (a name may occur several times) and the validation that keeps header
+// injection out. Independent of the HTTP backend.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace RESTClient::transport {
+
+// RFC 9110 tchar: the characters of a header name or a method.
+bool IsTokenChar(char16_t unit) noexcept;
+// A non-empty sequence of tchar.
+bool IsToken(std::u16string_view text) noexcept;
+// ASCII case-insensitive equality (other units compare exactly).
+bool EqualsIgnoringAsciiCase(std::u16string_view a, std::u16string_view b) noexcept;
+// Without leading and trailing SP and HTAB.
+std::u16string_view TrimBlanks(std::u16string_view text) noexcept;
+
+struct RequestHeader {
+  std::u16string name;
+  std::u16string value;  // without surrounding blanks; may be empty
+};
+
+class RequestHeaders {
+ public:
+  // Appends one header after validating it. Returns 1, or
+  // kTransportInvalidHeader (a name that is no token, CR, LF or NUL in the
+  // name or value) with nothing changed. Blanks around the value are dropped.
+  // May throw std::bad_alloc (nothing changed then either).
+  int32_t Add(std::u16string_view name, std::u16string_view value);
+
+  // Appends every "Name: value" line of a block (CR LF or LF separated,
+  // empty lines skipped). Every line is validated before any is added: one
+  // bad line (no colon, a name that is no token, NUL or a lone CR) refuses
+  // the whole block with kTransportInvalidHeader and changes nothing.
+  int32_t PutBlock(std::u16string_view block);
+
+  void Clear() noexcept { headers_.clear(); }
+
+  // The values of every header of that name (ASCII case-insensitive) joined
+  // by ", " into `joined`; false (and `joined` untouched) when none.
+  bool Find(std::u16string_view name, std::u16string& joined) const;
+
+  // True when a header of that name is set.
+  bool Contains(std::u16string_view name) const noexcept;
+
+  // "Name: value" lines ("Name:" for an empty value) joined by CR LF, no
+  // CR LF after the last; empty when no header is set.
+  std::u16string Block() const;
+
+  const std::vector<RequestHeader>& list() const noexcept { return headers_; }
+
+ private:
+  std::vector<RequestHeader> headers_;
+};
+
+}  // namespace RESTClient::transport

@@ -1,0 +1,73 @@
+#include "restclient/request/BodyEncoding.h"
+
+#include <cerrno>
+#include <cstring>
+
+#include "restclient/HostMemory.h"
+#include "restclient/StatusCodes.h"
+#include "restclient/text/AnsiText.h"
+#include "restclient/text/CharsetConversion.h"
+
+namespace RESTClient {
+namespace {
+
+constexpr std::u16string_view kCharsetParameter = u"CHARSET=";
+constexpr char16_t kHostTextCharset[] = u"UTF-16LE";
+
+char16_t UpperAscii(char16_t unit) {
+  return (unit >= u'a' && unit <= u'z') ? static_cast<char16_t>(unit - (u'a' - u'A')) : unit;
+}
+
+}  // namespace
+
+void ExtractCharset(std::u16string_view contentType, WideString& charset) {
+  WideString upper(contentType);
+  for (char16_t& unit : upper) unit = UpperAscii(unit);
+  const size_t found = upper.find(kCharsetParameter);
+  if (found == WideString::npos) return;
+  charset.assign(upper, found + kCharsetParameter.size());
+}
+
+int32_t EncodeRequestBody(const WideString& charset, const char16_t* body, uint8_t** bytes,
+                          uint32_t* length) noexcept {
+  const size_t units = TextLength(body);
+  if (units == 0) return kStatusSuccess;
+  if (units > (UINT32_MAX - 1) / 2) return kStatusConversionFailed;
+  const uint32_t byteCount = static_cast<uint32_t>(units * 2);
+  auto* input = static_cast<uint8_t*>(ShrAllocate(byteCount + 1));
+  if (input == nullptr) return kStatusConversionFailed;
+  for (size_t i = 0; i < units; ++i) {
+    input[2 * i] = static_cast<uint8_t>(body[i] & 0xFF);
+    input[2 * i + 1] = static_cast<uint8_t>(body[i] >> 8);
+  }
+  input[byteCount] = 0;
+
+  char* source = ToAnsiText(kHostTextCharset);
+  char* target = ToAnsiText(charset.c_str());
+  int32_t status = kStatusConversionFailed;
+  if (source != nullptr && target != nullptr) {
+    uint8_t* converted = nullptr;
+    uint32_t convertedLength = 0;
+    const int32_t result =
+        ConvertCharset(source, target, input, byteCount, &converted, &convertedLength);
+    if (result == 0 && convertedLength > 0) {
+      auto* copy = static_cast<uint8_t*>(ShrAllocate(convertedLength + 1));
+      if (copy != nullptr) {
+        std::memcpy(copy, converted, convertedLength);
+        copy[convertedLength] = 0;
+        *bytes = copy;
+        *length = convertedLength;
+        status = kStatusSuccess;
+      }
+    } else if (result == EILSEQ) {
+      status = kStatusInvalidCharset;
+    }
+    ShrRelease(converted);
+  }
+  ShrRelease(source);
+  ShrRelease(target);
+  ShrRelease(input);
+  return status;
+}
+
+}  // namespace RESTClient

@@ -1,0 +1,211 @@
+// The response's charset and content coding, the extractor that undoes
+// gzip, and the body operations GetResponseBody, GetResponseTextAs and
+// GetResponseText.
+#include "restclient/request/ResponseDecoding.h"
+
+#include <cerrno>
+#include <cstring>
+#include <string_view>
+
+#include "restclient/CRestClient.h"
+#include "restclient/ComponentModules.h"
+#include "restclient/SharedRuntime.h"
+#include "restclient/StatusCodes.h"
+#include "restclient/request/BodyEncoding.h"
+#include "restclient/text/AnsiText.h"
+#include "restclient/text/CharsetConversion.h"
+#include "restclient/text/TextDecoding.h"
+
+namespace RESTClient {
+namespace {
+
+constexpr char16_t kHostTextCharset[] = u"UTF-16LE";
+
+// Decompression results that never leave the client: they only choose the
+// raw bytes.
+constexpr int32_t kUnsupportedCoding = -8;
+constexpr int32_t kNoCoding = -9;
+
+bool EqualsIgnoringAsciiCase(std::u16string_view text, std::u16string_view lowerCase) {
+  if (text.size() != lowerCase.size()) return false;
+  for (size_t i = 0; i < text.size(); ++i) {
+    char16_t unit = text[i];
+    if (unit >= u'A' && unit <= u'Z') unit = static_cast<char16_t>(unit + (u'a' - u'A'));
+    if (unit != lowerCase[i]) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+int32_t DecodeResponseBody(const WideString& charset, const uint8_t* bytes, uint32_t length,
+                           char16_t** text) noexcept {
+  if (charset.empty()) {
+    return DecodeDetectedText(bytes, length, text) < 0 ? kStatusConversionFailed : kStatusSuccess;
+  }
+  char* source = ToAnsiText(charset.c_str());
+  char* target = ToAnsiText(kHostTextCharset);
+  int32_t status = kStatusConversionFailed;
+  if (source != nullptr && target != nullptr) {
+    uint8_t* converted = nullptr;
+    uint32_t convertedLength = 0;
+    const int32_t result =
+        ConvertCharset(source, target, bytes, length, &converted, &convertedLength);
+    if (result == 0 && convertedLength > 0) {
+      const uint64_t size = 2ull * convertedLength + 2;
+      auto* decoded = size <= UINT32_MAX
+                          ? static_cast<uint8_t*>(ShrAllocate(static_cast<uint32_t>(size)))
+                          : nullptr;
+      if (decoded != nullptr) {
+        std::memset(decoded, 0, static_cast<size_t>(size));
+        std::memcpy(decoded, converted, convertedLength);
+        *text = reinterpret_cast<char16_t*>(decoded);
+        status = kStatusSuccess;
+      }
+    } else if (result == EILSEQ) {
+      status = kStatusInvalidCharset;
+    }
+    ShrRelease(converted);
+  }
+  ShrRelease(source);
+  ShrRelease(target);
+  return status;
+}
+
+void CRestClient::GetRequestCharset(WideString& charset) {
+  const char16_t* contentType = nullptr;
+  transport->FindRequestHeader(u"Content-Type", &contentType);
+  if (contentType != nullptr && contentType[0] != 0) ExtractCharset(contentType, charset);
+}
+
+void CRestClient::GetResponseCharset(WideString& charset) {
+  const char16_t* contentType = nullptr;
+  if (transport->FindResponseHeader(u"Content-Type", &contentType) == kStatusSuccess &&
+      contentType != nullptr && contentType[0] != 0) {
+    ExtractCharset(contentType, charset);
+  }
+}
+
+bool CRestClient::GetContentEncoding(WideString& coding) {
+  coding.clear();
+  const char16_t* value = nullptr;
+  if (transport->FindResponseHeader(u"Content-Encoding", &value) != kStatusSuccess ||
+      value == nullptr || value[0] == 0) {
+    return false;
+  }
+  std::u16string_view trimmed(value);
+  while (!trimmed.empty() && trimmed.front() == u' ') trimmed.remove_prefix(1);
+  while (!trimmed.empty() && trimmed.back() == u' ') trimmed.remove_suffix(1);
+  if (EqualsIgnoringAsciiCase(trimmed, u"identity")) return false;
+  coding.assign(trimmed);
+  return true;
+}
+
+bool CRestClient::LoadExtractor() noexcept {
+  if (extractor != nullptr) return true;
+  const platform::HMODULE module = LoadCheckedModule(CompressionModule(), kCompressionModuleName);
+  const auto createExtractor = FindEntry<CreateExtractorFunction>(module, "CreateExtractor");
+  if (createExtractor == nullptr) return false;
+  extractor = createExtractor();
+  return extractor != nullptr;
+}
+
+int32_t CRestClient::DecompressBody(const uint8_t* bytes, uint32_t length,
+                                    const WideString& coding) noexcept {
+  if (bytes == nullptr) return kStatusDecompressionFailed;
+  if (EqualsIgnoringAsciiCase(coding, u"gzip")) {
+    if (!LoadExtractor()) return kStatusDecompressionFailed;
+    const int32_t result = extractor->Decompress(bytes, length, &decompressedData,
+                                                 &decompressedLength, kExtractorGzip);
+    return result == kStatusSuccess ? kStatusSuccess : kStatusDecompressionFailed;
+  }
+  decompressedData = nullptr;
+  return coding.empty() || EqualsIgnoringAsciiCase(coding, u"identity") ? kNoCoding
+                                                                        : kUnsupportedCoding;
+}
+
+void CRestClient::FreeDecompressedData() noexcept {
+  if (extractor != nullptr && decompressedData != nullptr) {
+    extractor->FreeOutput();
+    decompressedData = nullptr;
+    decompressedLength = 0;
+  }
+}
+
+int32_t CRestClient::UndoContentEncoding(const uint8_t*& bytes, uint32_t& length) {
+  WideString coding;
+  if (!GetContentEncoding(coding)) return kStatusSuccess;
+  FreeDecompressedData();
+  switch (DecompressBody(bytes, length, coding)) {
+    case kStatusSuccess:
+      if (decompressedData != nullptr) {
+        bytes = decompressedData;
+        length = decompressedLength;
+      }
+      return kStatusSuccess;
+    case kUnsupportedCoding:
+    case kNoCoding:
+      return kStatusSuccess;
+    default:
+      return kStatusDecompressionFailed;
+  }
+}
+
+int32_t CRestClient::GetResponseBody(const uint8_t** bytes, uint32_t* length) noexcept {
+  if (transportAvailable == 0) return kStatusFailed;
+  try {
+    const uint8_t* body = nullptr;
+    uint32_t count = 0;
+    const int32_t status = transport->GetResponseBytes(&body, &count);
+    if (status != kStatusSuccess) return status;
+    if (UndoContentEncoding(body, count) != kStatusSuccess) return kStatusDecompressionFailed;
+    *bytes = body;
+    *length = count;
+    return kStatusSuccess;
+  } catch (...) {
+    return kStatusFailed;
+  }
+}
+
+int32_t CRestClient::DecodeLastResponse(const char16_t** out, const int32_t* encoding) {
+  const uint8_t* body = nullptr;
+  uint32_t count = 0;
+  const int32_t status = transport->GetResponseBytes(&body, &count);
+  if (status != kStatusSuccess) return status;
+  if (UndoContentEncoding(body, count) != kStatusSuccess) return kStatusDecompressionFailed;
+  ShrRelease(responseText);
+  responseText = nullptr;
+  int32_t units = -1;
+  if (encoding != nullptr) {
+    units = DecodeText(body, count, *encoding, &responseText);
+  } else if (body != nullptr) {
+    units = DecodeDetectedText(body, count, &responseText);
+  }
+  int32_t result = kStatusFailed;
+  if (units > 0) {
+    *out = responseText;
+    result = kStatusSuccess;
+  }
+  FreeDecompressedData();
+  return result;
+}
+
+int32_t CRestClient::GetResponseTextAs(const char16_t** out, int32_t encoding) noexcept {
+  if (transportAvailable == 0) return kStatusFailed;
+  try {
+    return DecodeLastResponse(out, &encoding);
+  } catch (...) {
+    return kStatusFailed;
+  }
+}
+
+int32_t CRestClient::GetResponseText(const char16_t** out) noexcept {
+  if (transportAvailable == 0) return kStatusFailed;
+  try {
+    return DecodeLastResponse(out, nullptr);
+  } catch (...) {
+    return kStatusFailed;
+  }
+}
+
+}  // namespace RESTClient
