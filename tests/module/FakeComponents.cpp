@@ -98,17 +98,20 @@ int32_t FakeTransport::GetRequestHeaderBlock(const char16_t** block) noexcept {
   return 1;
 }
 
-int32_t FakeTransport::SendBytes(const char16_t* method, const char16_t* url, const uint8_t*,
-                                 uint32_t) noexcept {
+int32_t FakeTransport::SendBytes(const char16_t* method, const char16_t* url, const uint8_t* bytes,
+                                 uint32_t count) noexcept {
   calls.push_back("SendBytes");
+  sentBytes.assign(reinterpret_cast<const char*>(bytes), count);
   lastMethod = method;
   lastUrl = url;
   return sendResult;
 }
 
-int32_t FakeTransport::SendText(const char16_t* method, const char16_t* url, const char16_t*,
-                                int32_t) noexcept {
+int32_t FakeTransport::SendText(const char16_t* method, const char16_t* url, const char16_t* text,
+                                int32_t encoding) noexcept {
   calls.push_back("SendText");
+  sentText = text != nullptr ? text : u"";
+  sentEncoding = encoding;
   lastMethod = method;
   lastUrl = url;
   return sendResult;
@@ -139,9 +142,9 @@ int32_t FakeTransport::GetResponseHeaderBlock(const char16_t** block) noexcept {
 
 int32_t FakeTransport::GetResponseBytes(const uint8_t** bytes, uint32_t* count) noexcept {
   calls.push_back("GetResponseBytes");
-  static const uint8_t kEmpty[1] = {0};
-  *bytes = kEmpty;
-  *count = 0;
+  if (bytesResult != 1) return bytesResult;
+  *bytes = nullResponseBody ? nullptr : reinterpret_cast<const uint8_t*>(responseBody.data());
+  *count = static_cast<uint32_t>(responseBody.size());
   return 1;
 }
 
@@ -164,9 +167,40 @@ void FakeTransport::DestroyClient() noexcept {
   delete this;
 }
 
+int32_t FakeExtractor::Decompress(const uint8_t* input, uint32_t inputLength,
+                                  const uint8_t** output, uint32_t* outputLength,
+                                  int32_t method) noexcept {
+  World().events.push_back("extractor.decompress");
+  World().decompressMethods.push_back(method);
+  if (World().decompressResult != 1) return World().decompressResult;
+  delete output_;
+  output_ =
+      new std::string("unzipped:" + std::string(reinterpret_cast<const char*>(input), inputLength));
+  *output = reinterpret_cast<const uint8_t*>(output_->data());
+  *outputLength = static_cast<uint32_t>(output_->size());
+  return 1;
+}
+
+void FakeExtractor::FreeOutput() noexcept {
+  World().events.push_back("extractor.free");
+  delete output_;
+  output_ = nullptr;
+}
+
+void FakeExtractor::ReleaseExtractor() noexcept {
+  World().events.push_back("extractor.release");
+  delete output_;
+  delete this;
+}
+
 }  // namespace RESTClient::test
 
 extern "C" {
+
+static RESTClient::IExtractor* FakeCreateExtractor() {
+  RESTClient::test::World().events.push_back("extractor.create");
+  return new RESTClient::test::FakeExtractor();
+}
 
 static RESTClient::IHttpClient* FakeCreateHttpClient() {
   using RESTClient::test::World;
@@ -197,6 +231,8 @@ void RecordFree(void* context) {
 
 const platform::ModuleSymbol kTransportSymbols[] = {
     {"CreateHttpClient", reinterpret_cast<void*>(&FakeCreateHttpClient)}};
+const platform::ModuleSymbol kCompressionSymbols[] = {
+    {"CreateExtractor", reinterpret_cast<void*>(&FakeCreateExtractor)}};
 const platform::ModuleSymbol kGridletSymbols[] = {
     {"CreateGridletInterface", reinterpret_cast<void*>(&FakeCreateGridletInterface)}};
 
@@ -210,6 +246,7 @@ void RegisterFakeModules() {
   registered = true;
   static char transportName[] = "transport";
   static char gridletName[] = "gridlet";
+  static char compressionName[] = "compression";
   const platform::ModuleRegistration transport{u"tqhttpclient190.dll",
                                                kTransportSymbols,
                                                World().registerTransportEntry ? 1u : 0u,
@@ -217,6 +254,9 @@ void RegisterFakeModules() {
                                                &RecordFree,
                                                transportName};
   platform::RegisterModule(transport);
+  const platform::ModuleRegistration compression{
+      u"tqcompression190.dll", kCompressionSymbols, 1u, &RecordLoad, &RecordFree, compressionName};
+  platform::RegisterModule(compression);
   if (World().registerGridletModule) {
     const platform::ModuleRegistration gridlet{u"tqgridlet190.dll", kGridletSymbols, 1u,
                                                &RecordLoad,         &RecordFree,     gridletName};

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "restclient/components/IExtractor.h"
 #include "restclient/components/IGridletInterface.h"
 #include "restclient/components/IHttpClient.h"
 
@@ -28,11 +29,17 @@ class FakeTransport final : public IHttpClient {
   std::u16string statusText = u"OK";
   std::map<std::u16string, std::u16string> responseHeaders;  // exact names
   std::u16string responseHeaderBlock;
+  std::string responseBody;
+  bool nullResponseBody = false;  // GetResponseBytes hands out a null pointer
+  int32_t bytesResult = 1;        // result of GetResponseBytes
   int32_t optionResult = 1;
 
   // --- record ---
   std::vector<std::string> calls;  // operation names in order
   std::u16string lastMethod, lastUrl;
+  std::string sentBytes;    // SendBytes
+  std::u16string sentText;  // SendText
+  int32_t sentEncoding = -1;
   std::vector<int32_t> optionsA, optionsB;
 
   std::u16string Block() const;
@@ -75,6 +82,28 @@ class FakeTransport final : public IHttpClient {
   std::u16string handedOut_;  // the text of the last out-pointer
 };
 
+// A compression component that "decompresses" by prefixing "unzipped:".
+class FakeExtractor final : public IExtractor {
+ public:
+  int32_t Decompress(const uint8_t* input, uint32_t inputLength, const uint8_t** output,
+                     uint32_t* outputLength, int32_t method) noexcept override;
+  int32_t SetOutputLimit(uint32_t) noexcept override { return 1; }
+  int32_t Reserved2() noexcept override { return -1; }
+  int32_t Reserved3() noexcept override { return -1; }
+  int32_t Reserved4() noexcept override { return -1; }
+  int32_t Reserved5() noexcept override { return -1; }
+  int32_t Reserved6() noexcept override { return -1; }
+  int32_t Reserved7() noexcept override { return -1; }
+  int32_t Reserved8() noexcept override { return -1; }
+  int32_t Reserved9() noexcept override { return -1; }
+  void FreeOutput() noexcept override;
+  int32_t Reserved11() noexcept override { return -1; }
+  void ReleaseExtractor() noexcept override;
+
+ private:
+  std::string* output_ = nullptr;
+};
+
 // What the fake modules do and what happened to them, for the whole process.
 struct FakeWorld {
   std::vector<std::string> events;         // "transport.create", "gridlet.free" ...
@@ -82,6 +111,8 @@ struct FakeWorld {
   bool transportFactoryReturnsNull = false;
   bool registerTransportEntry = true;  // false: the module lacks CreateHttpClient
   bool registerGridletModule = true;
+  int32_t decompressResult = 1;  // what FakeExtractor::Decompress answers
+  std::vector<int32_t> decompressMethods;
 
   FakeTransport& LastTransport() { return *transports.back(); }
 };

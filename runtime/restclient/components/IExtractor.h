@@ -19,7 +19,8 @@ class IExtractor {
   /* 0 */ virtual int32_t Decompress(const uint8_t* input, uint32_t inputLength,
                                      const uint8_t** output, uint32_t* outputLength,
                                      int32_t method) noexcept = 0;
-  /* 1 */ virtual int32_t Reserved1() noexcept = 0;
+  // Largest decoded body accepted, in bytes (0 is refused); 1 on success.
+  /* 1 */ virtual int32_t SetOutputLimit(uint32_t bytes) noexcept = 0;
   /* 2 */ virtual int32_t Reserved2() noexcept = 0;
   /* 3 */ virtual int32_t Reserved3() noexcept = 0;
   /* 4 */ virtual int32_t Reserved4() noexcept = 0;

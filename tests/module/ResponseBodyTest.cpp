@@ -1,0 +1,176 @@
+// The body of the last response as bytes or text, with a gzip content
+// coding undone through a scripted compression component.
+#include <string>
+
+#include "ModuleFixture.h"
+#include "restclient/StatusCodes.h"
+#include "restclient/components/IExtractor.h"
+
+namespace RESTClient::test {
+namespace {
+
+using Events = std::vector<std::string>;
+
+class ResponseBody : public ModuleFixture {
+ protected:
+  void SetUp() override {
+    ModuleFixture::SetUp();
+    client = NewClient();
+    transport = &Transport();
+    World().decompressResult = 1;
+    World().decompressMethods.clear();
+  }
+  void TearDown() override {
+    if (client != nullptr) client->Destroy();
+    ModuleFixture::TearDown();
+  }
+
+  void Respond(std::string body, const char16_t* contentEncoding) {
+    transport->responseBody = std::move(body);
+    transport->responseHeaders.clear();
+    if (contentEncoding != nullptr) {
+      transport->responseHeaders[u"Content-Encoding"] = contentEncoding;
+    }
+  }
+  std::string Body(int32_t expectedStatus = 1) {
+    const uint8_t* bytes = nullptr;
+    uint32_t length = 0;
+    EXPECT_EQ(client->GetResponseBody(&bytes, &length), expectedStatus);
+    return bytes == nullptr ? std::string("<none>")
+                            : std::string(reinterpret_cast<const char*>(bytes), length);
+  }
+
+  IRestClient* client = nullptr;
+  FakeTransport* transport = nullptr;
+};
+
+TEST_F(ResponseBody, OnlyGzipIsUndone) {
+  struct Case {
+    const char16_t* contentEncoding;
+    std::string body;
+  };
+  const Case cases[] = {
+      {u"gzip", "unzipped:z"},
+      {u"GZIP", "unzipped:z"},
+      {u"  gzip ", "unzipped:z"},
+      {u"\tgzip", "z"},
+      {u"gzip, deflate", "z"},
+      {u"deflate", "z"},
+      {u"br", "z"},
+      {u"identity", "z"},
+      {u"IDENTITY", "z"},
+      {u"", "z"},
+      {u"   ", "z"},
+      {nullptr, "z"},
+  };
+  for (const auto& c : cases) {
+    Respond("z", c.contentEncoding);
+    EXPECT_EQ(Body(), c.body) << (c.contentEncoding ? "coded" : "no Content-Encoding");
+  }
+  for (int32_t method : World().decompressMethods) EXPECT_EQ(method, kExtractorGzip);
+}
+
+TEST_F(ResponseBody, GzipWithoutBytesOrThatCannotBeUndoneFails) {
+  Respond("z", u"gzip");
+  transport->nullResponseBody = true;
+  EXPECT_EQ(Body(kStatusDecompressionFailed), "<none>");
+  transport->nullResponseBody = false;
+  World().decompressResult = -203;
+  EXPECT_EQ(Body(kStatusDecompressionFailed), "<none>");
+  const char16_t* text = nullptr;
+  EXPECT_EQ(client->GetResponseText(&text), kStatusDecompressionFailed);
+  EXPECT_EQ(client->GetResponseTextAs(&text, 2), kStatusDecompressionFailed);
+  EXPECT_EQ(text, nullptr);
+  // Without a coding the same transport answers plainly.
+  Respond("z", nullptr);
+  EXPECT_EQ(Body(), "z");
+}
+
+TEST_F(ResponseBody, ARefusedCompressionComponentIsAskedAgain) {
+  if (platform::GetRegisteredModuleStats(u"tqcompression190.dll").loads != 0) {
+    GTEST_SKIP() << "needs a process of its own (run it through ctest or with --gtest_filter)";
+  }
+  ShrRefuseModule(u"tqcompression190.dll");
+  Respond("z", u"gzip");
+  const uint64_t asked = ShrModuleCheckCount();
+  EXPECT_EQ(Body(kStatusDecompressionFailed), "<none>");
+  EXPECT_EQ(Body(kStatusDecompressionFailed), "<none>");
+  EXPECT_EQ(ShrModuleCheckCount(), asked + 2);
+  Respond("z", nullptr);
+  EXPECT_EQ(Body(), "z") << "bodies without a coding are unaffected";
+  ShrAllowAllModules();
+  Respond("z", u"gzip");
+  EXPECT_EQ(Body(), "unzipped:z");
+}
+
+TEST_F(ResponseBody, EachReadDecompressesAfterFreeingTheLastOutput) {
+  Respond("z", u"gzip");
+  World().events.clear();
+  EXPECT_EQ(Body(), "unzipped:z");
+  EXPECT_EQ(Body(), "unzipped:z");
+  // The component itself is loaded once per process, by whichever client
+  // needs it first.
+  std::erase(World().events, "compression.load");
+  EXPECT_EQ(World().events, (Events{"extractor.create", "extractor.decompress", "extractor.free",
+                                    "extractor.decompress"}));
+  // Destruction frees the held output before the extractor goes.
+  client->Destroy();
+  client = nullptr;
+  EXPECT_EQ(World().events, (Events{"extractor.create", "extractor.decompress", "extractor.free",
+                                    "extractor.decompress", "transport.destroy", "extractor.free",
+                                    "extractor.release", "gridlet.free"}));
+}
+
+TEST_F(ResponseBody, TextWithAGivenOrDetectedEncoding) {
+  struct Case {
+    const char* what;
+    std::string body;
+    int32_t encoding;  // -100: detection
+    int32_t status;
+    std::u16string text;
+  };
+  const Case cases[] = {
+      {"detected UTF-16LE keeps its mark", std::string("\xFF\xFEh\0", 4), -100, 1, u"\uFEFFh"},
+      {"no signature: UTF-8, whatever Content-Type says", "caf\xE9", -100, 1, u"caf\uFFFD"},
+      {"ANSI with a leading question mark", "?abc", 0, 1, u"\uFEFFabc"},
+      {"UTF-16BE", std::string("\0h\0i", 4), 3, 1, u"hi"},
+      {"encoding 7", "abc", 7, kStatusFailed, u""},
+      {"empty body", "", 2, kStatusFailed, u""},
+  };
+  for (const auto& c : cases) {
+    Respond(c.body, nullptr);
+    transport->responseHeaders[u"Content-Type"] = u"text/plain; charset=ISO-8859-1";
+    const char16_t* text = nullptr;
+    const int32_t status = c.encoding == -100 ? client->GetResponseText(&text)
+                                              : client->GetResponseTextAs(&text, c.encoding);
+    EXPECT_EQ(status, c.status) << c.what;
+    EXPECT_EQ(text == nullptr ? std::u16string() : std::u16string(text), c.text) << c.what;
+  }
+}
+
+TEST_F(ResponseBody, TextOfAGzipBodyFreesTheDecompressedBytes) {
+  Respond("z", u"gzip");
+  World().events.clear();
+  const char16_t* text = nullptr;
+  ASSERT_EQ(client->GetResponseTextAs(&text, 2), 1);
+  EXPECT_EQ(std::u16string(text), u"unzipped:z");
+  EXPECT_EQ(World().events.back(), "extractor.free");
+}
+
+TEST_F(ResponseBody, WithoutTransport) {
+  client->Destroy();
+  World().transportFactoryReturnsNull = true;
+  client = CreateRestClient();
+  World().transportFactoryReturnsNull = false;
+  const uint8_t* bytes = nullptr;
+  uint32_t length = 0;
+  const char16_t* text = nullptr;
+  EXPECT_EQ(client->GetResponseBody(&bytes, &length), kStatusFailed);
+  EXPECT_EQ(client->GetResponseText(&text), kStatusFailed);
+  EXPECT_EQ(client->GetResponseTextAs(&text, 2), kStatusFailed);
+  EXPECT_EQ(client->SendRequestWithoutBody(u"GET", u"http://h/", &text), kStatusFailed);
+  EXPECT_EQ(client->SendRequestWithBody(u"GET", u"http://h/", u"x", &text), kStatusFailed);
+}
+
+}  // namespace
+}  // namespace RESTClient::test
