@@ -129,6 +129,44 @@ class CRestClient final : public IRestClient {
   // GetResponseTextAs and GetResponseText: `encoding` null means detection.
   int32_t DecodeLastResponse(const char16_t** out, const int32_t* encoding);
 
+  // Data-bound transfers (databound/) and token-authorized requests (oauth/).
+  // The request of a retrieval: "GET" without a body, or "POST" with a text
+  // or byte body (without one when it is empty).
+  struct FetchRequest {
+    const char16_t* method;
+    const char16_t* url;
+    const char16_t* text;  // sent with SendText as UTF-8 when not empty
+    const uint8_t* bytes;  // sent with SendBytes when `count` is not 0
+    uint32_t count;
+  };
+  struct FetchResult {
+    int32_t status;
+    const uint8_t* bytes;
+    uint32_t count;
+  };
+  int32_t SendFetchRequest(const FetchRequest& request) noexcept;
+  // The request, then status 200 and the body bytes; no token involved.
+  FetchResult Fetch(const FetchRequest& request) noexcept;
+  // The request with a token obtained for `tokenRequest`, one retry after 401.
+  FetchResult AuthorizedFetch(const FetchRequest& request, ITokenRequest* tokenRequest);
+  // Hands a fetched body to the delegate's import operation (`second`:
+  // ImportData2), with a gzip coding undone first.
+  int32_t ImportBody(IDataBoundObject* object, const uint8_t* bytes, uint32_t count, bool second);
+  int32_t Retrieve(IDataBoundObject* object, const FetchRequest& request,
+                   ITokenRequest* tokenRequest, bool second) noexcept;
+  // Puts a token obtained for `request` into the Authorization header;
+  // false when none can be obtained.
+  bool AuthorizeWith(ITokenRequest* request);
+  // Puts the client's own bearer token back in force after a retrieval.
+  void ResetAuthorization();
+  // The export interface around one submission: made, asked, released.
+  template <class Export>
+  int32_t SubmitExport(const WideString& url, const char16_t** out, IDataBoundObject* object,
+                       Export exportText) noexcept;
+  // The import operations: a new import interface, then Import or Import2.
+  int32_t ImportThroughInterface(IDataBoundObject* object, const uint8_t* bytes, uint32_t length,
+                                 bool second) noexcept;
+
   // Fills `result` with a text that the transport hands out, if it does.
   const WideString& CopyTransportText(WideString& result, int32_t status, const char16_t* text);
 

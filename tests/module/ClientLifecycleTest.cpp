@@ -27,7 +27,7 @@ TEST_F(ClientLifecycle, AllocationFailureGivesNullAndLoadsNothing) {
   ShrFailNthAllocation(1);
   EXPECT_EQ(CreateRestClient(), nullptr);
   EXPECT_EQ(World().events, Events{});
-  EXPECT_EQ(ShrModuleCheckCount(), 0u);
+  EXPECT_EQ(ModuleChecksByTests(), 0u);
   EXPECT_EQ(platform::GetRegisteredModuleStats(u"tqgridlet190.dll").loads, 0u);
 }
 
@@ -38,7 +38,7 @@ TEST_F(ClientLifecycle, RefusedTransportLeavesAClientThatAnswersFailure) {
   IRestClient* client = CreateRestClient();
   ASSERT_NE(client, nullptr);
   EXPECT_EQ(World().events, (Events{"gridlet.load"}));
-  EXPECT_EQ(ShrModuleCheckCount(), 1u);
+  EXPECT_EQ(ModuleChecksByTests(), 1u);
 
   const WideString name = Wide(u"Accept");
   EXPECT_EQ(client->ClearRequestHeaders(), kStatusFailed);
@@ -64,7 +64,7 @@ TEST_F(ClientLifecycle, RefusedTransportLeavesAClientThatAnswersFailure) {
   // agrees, that client has a transport.
   ShrAllowAllModules();
   IRestClient* second = CreateRestClient();
-  EXPECT_EQ(ShrModuleCheckCount(), 2u);
+  EXPECT_EQ(ModuleChecksByTests(), 2u);
   EXPECT_EQ(second->ClearRequestHeaders(), kStatusSuccess);
   second->Destroy();
 }
@@ -98,7 +98,7 @@ TEST_F(ClientLifecycle, SecondClientReusesTheLoadedTransportModule) {
   RegisterFakeModules();
   IRestClient* first = CreateRestClient();
   IRestClient* second = CreateRestClient();
-  EXPECT_EQ(ShrModuleCheckCount(), 1u);
+  EXPECT_EQ(ModuleChecksByTests(), 1u);
   EXPECT_EQ(platform::GetRegisteredModuleStats(u"tqhttpclient190.dll").loads, 1u);
   EXPECT_EQ(platform::GetRegisteredModuleStats(u"tqgridlet190.dll").loads, 2u);
   ASSERT_EQ(World().transports.size(), 2u);

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/Loader.h"
+#include "restclient/SharedRuntime.h"
 
 namespace RESTClient::test {
 namespace {
@@ -24,6 +25,16 @@ std::u16string Trimmed(std::u16string_view text) {
 }
 
 }  // namespace
+
+namespace {
+// Static initialisers of the program run after those of the libraries it
+// links, the module's among them.
+const uint64_t checksBeforeTests = ShrModuleCheckCount();
+}  // namespace
+
+uint64_t ModuleChecksBeforeTests() {
+  return checksBeforeTests;
+}
 
 FakeWorld& World() {
   static FakeWorld world;

@@ -119,6 +119,10 @@ struct FakeWorld {
 
 FakeWorld& World();
 
+// How often the module check was asked before the tests began (the module
+// asks about the OAuth component while it loads).
+uint64_t ModuleChecksBeforeTests();
+
 // Registers the fake transport and data-bound object modules, once per
 // process: World()'s registration switches count only before the first call.
 void RegisterFakeModules();

@@ -33,10 +33,15 @@ class ModuleFixture : public ::testing::Test {
   static FakeTransport& Transport() { return World().LastTransport(); }
 };
 
+// Module checks asked since the tests began.
+inline uint64_t ModuleChecksByTests() {
+  return ShrModuleCheckCount() - ModuleChecksBeforeTests();
+}
+
 // Tests of what the first construction in a process does need a process of
 // their own; CTest runs every test case in a new process.
 inline bool TransportNeverLoaded() {
-  return ShrModuleCheckCount() == 0 &&
+  return ModuleChecksByTests() == 0 &&
          platform::GetRegisteredModuleStats(u"tqhttpclient190.dll").loads == 0;
 }
 

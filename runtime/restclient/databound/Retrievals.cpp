@@ -1,30 +1,101 @@
-// Retrievals of response bodies into data-bound objects. They answer -1
-// until the data-bound object support is built.
+// Retrievals: one request, and a response of status 200 whose body goes to
+// the delegate's import operation as the bytes the server sent (a gzip
+// coding undone). With a token request the request carries a token
+// obtained for it.
 #include "restclient/CRestClient.h"
 #include "restclient/StatusCodes.h"
+#include "restclient/TextEncoding.h"
+#include "restclient/request/HeaderBlock.h"
 
 namespace RESTClient {
+namespace {
+constexpr int32_t kHttpOk = 200;
+}  // namespace
 
-int32_t CRestClient::RetrievePostBytes(IDataBoundObject*, const WideString&, const uint8_t*,
-                                       uint32_t, ITokenRequest*) noexcept {
-  return kStatusFailed;
+int32_t CRestClient::SendFetchRequest(const FetchRequest& request) noexcept {
+  if (request.bytes != nullptr && request.count != 0) {
+    return transport->SendBytes(request.method, request.url, request.bytes, request.count);
+  }
+  if (request.text != nullptr && request.text[0] != 0) {
+    return transport->SendText(request.method, request.url, request.text, EncodingUtf8);
+  }
+  return transport->SendNoBody(request.method, request.url);
 }
 
-int32_t CRestClient::RetrievePost(IDataBoundObject*, const WideString&, const WideString&,
-                                  ITokenRequest*) noexcept {
-  return kStatusFailed;
+CRestClient::FetchResult CRestClient::Fetch(const FetchRequest& request) noexcept {
+  const int32_t sent = SendFetchRequest(request);
+  if (sent != kStatusSuccess) return {sent, nullptr, 0};
+  if (GetResponseStatusCode() != kHttpOk) return {kStatusFailed, nullptr, 0};
+  FetchResult result{kStatusSuccess, nullptr, 0};
+  const int32_t status = transport->GetResponseBytes(&result.bytes, &result.count);
+  if (status != kStatusSuccess) return {status, nullptr, 0};
+  if (result.bytes == nullptr) return {kStatusFailed, nullptr, 0};
+  return result;
 }
 
-int32_t CRestClient::RetrieveGet(IDataBoundObject*, const WideString&, ITokenRequest*) noexcept {
-  return kStatusFailed;
+int32_t CRestClient::ImportBody(IDataBoundObject* object, const uint8_t* bytes, uint32_t count,
+                                bool second) {
+  if (UndoContentEncoding(bytes, count) != kStatusSuccess) return kStatusDecompressionFailed;
+  // Without a delegate nothing is imported, and a retrieval that imported
+  // nothing never reports success.
+  int32_t result = kStatusFailed;
+  if (delegate != nullptr) {
+    result = second ? delegate->ImportData2(object, bytes, count)
+                    : delegate->ImportData(object, bytes, count);
+  }
+  FreeDecompressedData();
+  return result;
 }
 
-int32_t CRestClient::RetrievePost2(IDataBoundObject*, const char16_t*, const char16_t*) noexcept {
-  return kStatusFailed;
+void CRestClient::ResetAuthorization() {
+  RemoveAuthorizationHeader();
+  if (bearerToken != nullptr && bearerToken[0] != 0) {
+    SetAuthorizationHeader(WideString(bearerToken));
+  }
 }
 
-int32_t CRestClient::RetrieveGet2(IDataBoundObject*, const char16_t*) noexcept {
-  return kStatusFailed;
+int32_t CRestClient::Retrieve(IDataBoundObject* object, const FetchRequest& request,
+                              ITokenRequest* tokenRequest, bool second) noexcept {
+  if (transportAvailable == 0) return kStatusFailed;
+  try {
+    const FetchResult fetched =
+        tokenRequest != nullptr ? AuthorizedFetch(request, tokenRequest) : Fetch(request);
+    int32_t status = fetched.status;
+    if (status == kStatusSuccess) status = ImportBody(object, fetched.bytes, fetched.count, second);
+    // The slot-2 forms take no token request and leave the headers alone.
+    if (!second) ResetAuthorization();
+    return status;
+  } catch (...) {
+    return kStatusFailed;
+  }
+}
+
+int32_t CRestClient::RetrievePostBytes(IDataBoundObject* object, const WideString& url,
+                                       const uint8_t* bytes, uint32_t count,
+                                       ITokenRequest* request) noexcept {
+  if (HoldsNul(url)) return kStatusFailed;
+  return Retrieve(object, {u"POST", url.c_str(), nullptr, bytes, count}, request, false);
+}
+
+int32_t CRestClient::RetrievePost(IDataBoundObject* object, const WideString& url,
+                                  const WideString& body, ITokenRequest* request) noexcept {
+  if (HoldsNul(url) || HoldsNul(body)) return kStatusFailed;
+  return Retrieve(object, {u"POST", url.c_str(), body.c_str(), nullptr, 0}, request, false);
+}
+
+int32_t CRestClient::RetrieveGet(IDataBoundObject* object, const WideString& url,
+                                 ITokenRequest* request) noexcept {
+  if (HoldsNul(url)) return kStatusFailed;
+  return Retrieve(object, {u"GET", url.c_str(), nullptr, nullptr, 0}, request, false);
+}
+
+int32_t CRestClient::RetrievePost2(IDataBoundObject* object, const char16_t* url,
+                                   const char16_t* body) noexcept {
+  return Retrieve(object, {u"POST", url, body, nullptr, 0}, nullptr, true);
+}
+
+int32_t CRestClient::RetrieveGet2(IDataBoundObject* object, const char16_t* url) noexcept {
+  return Retrieve(object, {u"GET", url, nullptr, nullptr, 0}, nullptr, true);
 }
 
 }  // namespace RESTClient

@@ -1,33 +1,71 @@
-// Submissions of data-bound objects' texts. They answer -1 until the
-// data-bound object support is built.
+// Submissions: the delegate's export text of a data-bound object, sent as
+// the body of a POST through SendRequestWithBody.
 #include "restclient/CRestClient.h"
 #include "restclient/StatusCodes.h"
+#include "restclient/request/HeaderBlock.h"
 
 namespace RESTClient {
 
-int32_t CRestClient::SubmitObjectText(const WideString&, const char16_t**,
-                                      IDataBoundObject*) noexcept {
-  return kStatusFailed;
+template <class Export>
+int32_t CRestClient::SubmitExport(const WideString& url, const char16_t** out,
+                                  IDataBoundObject* object, Export exportText) noexcept {
+  if (transportAvailable == 0 || delegate == nullptr || HoldsNul(url)) return kStatusFailed;
+  if (exportInterface != nullptr) {
+    exportInterface->Release();
+    exportInterface = nullptr;
+  }
+  if (createGridletInterface != nullptr) {
+    exportInterface =
+        static_cast<IGridletExport*>(createGridletInterface(object, kGridletModeExport));
+  }
+  if (exportInterface == nullptr) return kStatusNoExportText;
+  const char16_t* text = exportText();
+  const int32_t status = (text == nullptr || text[0] == 0)
+                             ? kStatusNoExportText
+                             : SendRequestWithBody(u"POST", url.c_str(), text, out);
+  // The interface lives only as long as the submission, whatever it gave.
+  exportInterface->Release();
+  exportInterface = nullptr;
+  return status;
 }
 
-int32_t CRestClient::SubmitDataA(const WideString&, const char16_t**, IDataBoundObject*, int32_t,
-                                 int32_t, int32_t, int32_t, int32_t) noexcept {
-  return kStatusFailed;
+int32_t CRestClient::SubmitObjectText(const WideString& url, const char16_t** out,
+                                      IDataBoundObject* object) noexcept {
+  if (transportAvailable == 0 || delegate == nullptr || HoldsNul(url)) return kStatusFailed;
+  const char16_t* text = delegate->ExportObjectText(object);
+  if (text == nullptr || text[0] == 0) return kStatusNoExportText;
+  return SendRequestWithBody(u"POST", url.c_str(), text, out);
 }
 
-int32_t CRestClient::SubmitDataD(const WideString&, const char16_t**, IDataBoundObject*, int32_t,
-                                 int32_t, int32_t, int32_t, int32_t, int32_t) noexcept {
-  return kStatusFailed;
+int32_t CRestClient::SubmitDataA(const WideString& url, const char16_t** out,
+                                 IDataBoundObject* object, int32_t value1, int32_t value2,
+                                 int32_t value3, int32_t value4, int32_t value5) noexcept {
+  return SubmitExport(url, out, object, [&] {
+    return delegate->ExportDataA(object, value1, value2, value3, value4, value5);
+  });
 }
 
-int32_t CRestClient::SubmitDataC(const WideString&, const char16_t**, IDataBoundObject*, int32_t,
-                                 int32_t, int32_t) noexcept {
-  return kStatusFailed;
+int32_t CRestClient::SubmitDataD(const WideString& url, const char16_t** out,
+                                 IDataBoundObject* object, int32_t value1, int32_t value2,
+                                 int32_t value3, int32_t value4, int32_t value5,
+                                 int32_t value6) noexcept {
+  return SubmitExport(url, out, object, [&] {
+    return delegate->ExportDataD(object, value1, value2, value3, value4, value5, value6);
+  });
 }
 
-int32_t CRestClient::SubmitDataB(const WideString&, const char16_t**, IDataBoundObject*, int32_t,
-                                 int32_t) noexcept {
-  return kStatusFailed;
+int32_t CRestClient::SubmitDataC(const WideString& url, const char16_t** out,
+                                 IDataBoundObject* object, int32_t value1, int32_t value2,
+                                 int32_t value3) noexcept {
+  return SubmitExport(url, out, object,
+                      [&] { return delegate->ExportDataC(object, value1, value2, value3); });
+}
+
+int32_t CRestClient::SubmitDataB(const WideString& url, const char16_t** out,
+                                 IDataBoundObject* object, int32_t value1,
+                                 int32_t value2) noexcept {
+  return SubmitExport(url, out, object,
+                      [&] { return delegate->ExportDataB(object, value1, value2); });
 }
 
 }  // namespace RESTClient

@@ -1,33 +1,89 @@
-// Sends that may carry an access token obtained for a token request. Without
-// a token request they are plain sends with the request headers as they
-// stand. Tokens for a token request need the OAuth support, which is not
-// built yet: such a send fails with -5 and sends nothing.
+// Requests that carry an access token obtained for a host's token request:
+// the three sends of the interface, and the fetch of the retrievals, which
+// forgets a token that did not lead to status 200 and tries once more with
+// a new one after a 401.
 #include "restclient/CRestClient.h"
 #include "restclient/StatusCodes.h"
+#include "restclient/oauth/TokenManager.h"
 
 namespace RESTClient {
+namespace {
+
+constexpr int32_t kHttpOk = 200;
+constexpr int32_t kHttpUnauthorized = 401;
+
+}  // namespace
+
+// Puts a token for `request` into the Authorization header; false when none
+// can be obtained.
+bool CRestClient::AuthorizeWith(ITokenRequest* request) {
+  TokenManager* manager = GetTokenManager();
+  if (manager == nullptr) return false;
+  WideString token;
+  if (GetCachedToken(*manager, request, token) != kStatusSuccess) return false;
+  SetAuthorizationHeader(token);
+  return true;
+}
 
 int32_t CRestClient::AuthorizedSendBytes(const char16_t* method, const char16_t* url,
                                          const uint8_t* bytes, uint32_t count,
                                          ITokenRequest* request) noexcept {
   if (transportAvailable == 0) return kStatusFailed;
-  if (request != nullptr) return kStatusNoAccessToken;
-  return transport->SendBytes(method, url, bytes, count);
+  try {
+    if (request != nullptr && !AuthorizeWith(request)) return kStatusNoAccessToken;
+    return transport->SendBytes(method, url, bytes, count);
+  } catch (...) {
+    return kStatusFailed;
+  }
 }
 
 int32_t CRestClient::AuthorizedSendText(const char16_t* method, const char16_t* url,
                                         const char16_t* text, int32_t encoding,
                                         ITokenRequest* request) noexcept {
   if (transportAvailable == 0) return kStatusFailed;
-  if (request != nullptr) return kStatusNoAccessToken;
-  return transport->SendText(method, url, text, encoding);
+  try {
+    if (request != nullptr && !AuthorizeWith(request)) return kStatusNoAccessToken;
+    return transport->SendText(method, url, text, encoding);
+  } catch (...) {
+    return kStatusFailed;
+  }
 }
 
 int32_t CRestClient::AuthorizedSendNoBody(const char16_t* method, const char16_t* url,
                                           ITokenRequest* request) noexcept {
   if (transportAvailable == 0) return kStatusFailed;
-  if (request != nullptr) return kStatusNoAccessToken;
-  return transport->SendNoBody(method, url);
+  try {
+    if (request != nullptr && !AuthorizeWith(request)) return kStatusNoAccessToken;
+    return transport->SendNoBody(method, url);
+  } catch (...) {
+    return kStatusFailed;
+  }
+}
+
+CRestClient::FetchResult CRestClient::AuthorizedFetch(const FetchRequest& request,
+                                                      ITokenRequest* tokenRequest) {
+  TokenManager* manager = GetTokenManager();
+  for (int32_t retriesLeft = 1;; --retriesLeft) {
+    if (manager == nullptr || !AuthorizeWith(tokenRequest)) {
+      return {kStatusNoAccessToken, nullptr, 0};
+    }
+    const int32_t sent = SendFetchRequest(request);
+    if (sent != kStatusSuccess) {
+      DropCachedToken(*manager, tokenRequest);
+      return {sent, nullptr, 0};
+    }
+    const int32_t status = GetResponseStatusCode();
+    if (status == kHttpOk) {
+      FetchResult result{kStatusSuccess, nullptr, 0};
+      const int32_t read = transport->GetResponseBytes(&result.bytes, &result.count);
+      if (read != kStatusSuccess) return {read, nullptr, 0};
+      if (result.bytes == nullptr) return {kStatusFailed, nullptr, 0};
+      return result;
+    }
+    // The token did not do: forget it, and after a 401 try a new one once.
+    DropCachedToken(*manager, tokenRequest);
+    if (status != kHttpUnauthorized || retriesLeft == 0) return {status, nullptr, 0};
+  }
 }
 
 }  // namespace RESTClient

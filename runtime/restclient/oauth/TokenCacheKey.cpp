@@ -1,0 +1,113 @@
+// The token cache key. It covers every text of the token request that the
+// OAuth component sends to obtain a token, exactly as given (no case
+// folding), each field length-prefixed so that no two requests share an
+// encoding, and is digested with MD5 into a fixed-size key. Two requests
+// that the authorization server could answer differently never share a
+// cached token.
+#include <string>
+
+#include "platform/CodePage.h"
+#include "restclient/ITokenRequest.h"
+#include "restclient/oauth/TokenManager.h"
+#include "restclient/text/Md5.h"
+
+namespace RESTClient {
+namespace {
+
+constexpr char16_t kPasswordGrant[] = u"password";
+constexpr char16_t kClientCredentialsGrant[] = u"client_credentials";
+
+// Grant-specific values taken into the key (GetValueAt 0 to this - 1).
+constexpr int32_t kKeyedValues = 8;
+
+bool Equals(const char16_t* text, const char16_t* literal) {
+  while (*text != 0 && *text == *literal) {
+    ++text;
+    ++literal;
+  }
+  return *text == *literal;
+}
+
+using ByteString = std::basic_string<char, std::char_traits<char>, HostAllocator<char>>;
+
+// Appends "-;" for a text that is not set, else "<length>:<UTF-8 bytes>;".
+bool AppendField(ByteString& encoded, const char16_t* text) {
+  if (text == nullptr) {
+    encoded += "-;";
+    return true;
+  }
+  const size_t units = TextLength(text);
+  if (units > INT32_MAX / 3) return false;
+  int32_t size = 0;
+  if (units > 0) {
+    size = platform::WideCharToMultiByte(platform::kCodePageUtf8, 0, text,
+                                         static_cast<int32_t>(units), nullptr, 0, nullptr, nullptr);
+    if (size <= 0) return false;
+  }
+  const std::string length = std::to_string(size);
+  encoded.append(length.data(), length.size());
+  encoded += ':';
+  const size_t start = encoded.size();
+  encoded.resize(start + static_cast<size_t>(size));
+  if (size > 0 &&
+      platform::WideCharToMultiByte(platform::kCodePageUtf8, 0, text, static_cast<int32_t>(units),
+                                    encoded.data() + start, size, nullptr, nullptr) != size) {
+    return false;
+  }
+  encoded += ';';
+  return true;
+}
+
+template <class Getter>
+const char16_t* Read(ITokenRequest* request, Getter getter) {
+  const char16_t* text = nullptr;
+  (request->*getter)(&text);
+  return text;
+}
+
+}  // namespace
+
+WideString MakeCacheKey(ITokenRequest* request) {
+  if (request == nullptr) return WideString();
+  const char16_t* grantType = Read(request, &ITokenRequest::GetGrantType);
+  if (grantType == nullptr) return WideString();
+  const char16_t* clientId = Read(request, &ITokenRequest::GetClientId);
+  const char16_t* clientSecret = Read(request, &ITokenRequest::GetClientSecret);
+  const char16_t* userName = Read(request, &ITokenRequest::GetUserName);
+  const char16_t* password = Read(request, &ITokenRequest::GetPassword);
+  const char16_t* values[kKeyedValues] = {};
+  for (int32_t i = 0; i < kKeyedValues; ++i) request->GetValueAt(&values[i], i);
+
+  // A request without the credentials of its grant is never cached.
+  if (Equals(grantType, kPasswordGrant)) {
+    if (userName == nullptr || password == nullptr) return WideString();
+  } else if (Equals(grantType, kClientCredentialsGrant)) {
+    if (clientId == nullptr || clientSecret == nullptr) return WideString();
+  } else if (values[0] == nullptr) {
+    return WideString();
+  }
+
+  ByteString encoded;
+  bool ok = AppendField(encoded, grantType) && AppendField(encoded, clientId) &&
+            AppendField(encoded, clientSecret) && AppendField(encoded, userName) &&
+            AppendField(encoded, password);
+  for (const char16_t* value : values) ok = ok && AppendField(encoded, value);
+  ok = ok && AppendField(encoded, Read(request, &ITokenRequest::GetOptionalTextA)) &&
+       AppendField(encoded, Read(request, &ITokenRequest::GetOptionalTextB));
+  if (!ok || encoded.size() > UINT32_MAX) return WideString();
+
+  char* digest = Md5Hex(reinterpret_cast<const uint8_t*>(encoded.data()),
+                        static_cast<uint32_t>(encoded.size()));
+  if (digest == nullptr) return WideString();
+  WideString key;
+  try {
+    for (const char* digit = digest; *digit != 0; ++digit) key.push_back(char16_t(*digit));
+  } catch (...) {
+    ShrRelease(digest);
+    throw;
+  }
+  ShrRelease(digest);
+  return key;
+}
+
+}  // namespace RESTClient

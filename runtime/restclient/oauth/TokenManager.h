@@ -1,0 +1,55 @@
+// The process-wide token manager: the OAuth component's client object and a
+// cache of access tokens keyed by a digest of the token request that
+// produced them. It is made when the module loads (or at its first use if
+// that failed) and lives until the process ends.
+#pragma once
+
+#include <cstdint>
+
+#include "restclient/HostMemory.h"
+#include "restclient/WideString.h"
+#include "restclient/components/IOAuthClient.h"
+
+namespace RESTClient {
+
+class ITokenRequest;
+
+struct CachedToken {
+  WideString accessToken;
+  int32_t expiresIn;  // seconds; 0 or less: never expires
+  uint32_t storedAt;  // tick count when stored
+};
+
+// A cache that holds more than this many entries is emptied at the next
+// insertion.
+inline constexpr size_t kTokenCacheLimit = 500;
+
+// Seconds before its end at which a token is no longer used.
+inline constexpr uint32_t kTokenExpiryMarginSeconds = 5;
+
+struct TokenManager {
+  IOAuthClient* oauthClient = nullptr;
+  HostMap<WideString, CachedToken> tokenCache;
+  char16_t* lastTokenText = nullptr;  // the text RequestAccessToken handed out
+};
+
+// The manager, made now when there is none yet; null without memory.
+TokenManager* GetTokenManager() noexcept;
+
+// The key of a token request: 32 lower-case hexadecimal digits, or empty when
+// a text the request needs (its grant type, a credential of the grant) is
+// not set. An empty key is never searched, stored or dropped.
+WideString MakeCacheKey(ITokenRequest* request);
+
+bool IsExpired(const CachedToken& entry) noexcept;
+
+// 1 with the token for the request in `token` (from the cache while it is
+// valid, else from the OAuth component, then cached); -1 without OAuth
+// component or without a token in its answer; or SendTokenRequest's result.
+int32_t GetCachedToken(TokenManager& manager, ITokenRequest* request, WideString& token);
+
+void DropCachedToken(TokenManager& manager, ITokenRequest* request);
+
+void StoreToken(TokenManager& manager, const WideString& key, ITokenResponse* response);
+
+}  // namespace RESTClient
