@@ -204,6 +204,99 @@ void FakeExtractor::ReleaseExtractor() noexcept {
   delete this;
 }
 
+int32_t FakeImport::Import(const uint8_t* bytes, uint32_t length) noexcept {
+  World().events.push_back("import.Import:" +
+                           std::string(reinterpret_cast<const char*>(bytes), length));
+  return World().importResult;
+}
+
+int32_t FakeImport::Import2(const uint8_t* bytes, uint32_t length) noexcept {
+  World().events.push_back("import.Import2:" +
+                           std::string(reinterpret_cast<const char*>(bytes), length));
+  return World().importResult;
+}
+
+void FakeImport::Release() noexcept {
+  World().events.push_back("import.release");
+  delete this;
+}
+
+const char16_t* FakeExport::Answer(std::string call) {
+  World().events.push_back("export." + call);
+  return World().exportNull ? nullptr : World().exportText.c_str();
+}
+
+const char16_t* FakeExport::ExportD(int32_t a, int32_t b, int32_t c, int32_t d, int32_t e,
+                                    int32_t f) noexcept {
+  return Answer("ExportD:" + std::to_string(a) + "," + std::to_string(b) + "," + std::to_string(c) +
+                "," + std::to_string(d) + "," + std::to_string(e) + "," + std::to_string(f));
+}
+
+const char16_t* FakeExport::ExportC(int32_t a, int32_t b, int32_t c) noexcept {
+  return Answer("ExportC:" + std::to_string(a) + "," + std::to_string(b) + "," + std::to_string(c));
+}
+
+const char16_t* FakeExport::ExportA(int32_t a, int32_t b, int32_t c, int32_t d,
+                                    int32_t e) noexcept {
+  return Answer("ExportA:" + std::to_string(a) + "," + std::to_string(b) + "," + std::to_string(c) +
+                "," + std::to_string(d) + "," + std::to_string(e));
+}
+
+const char16_t* FakeExport::ExportB(int32_t a, int32_t b) noexcept {
+  return Answer("ExportB:" + std::to_string(a) + "," + std::to_string(b));
+}
+
+void FakeExport::Release() noexcept {
+  World().events.push_back("export.release");
+  delete this;
+}
+
+const char16_t* FakeDelegate::Answer(std::string call) {
+  calls.push_back(std::move(call));
+  return exportNull ? nullptr : exportText.c_str();
+}
+
+int32_t FakeDelegate::ImportData(IDataBoundObject*, const uint8_t* bytes,
+                                 uint32_t length) noexcept {
+  calls.push_back("ImportData");
+  lastImported.assign(reinterpret_cast<const char*>(bytes), length);
+  return importResult;
+}
+
+int32_t FakeDelegate::ImportData2(IDataBoundObject*, const uint8_t* bytes,
+                                  uint32_t length) noexcept {
+  calls.push_back("ImportData2");
+  lastImported.assign(reinterpret_cast<const char*>(bytes), length);
+  return importResult;
+}
+
+const char16_t* FakeDelegate::ExportObjectText(IDataBoundObject*) noexcept {
+  return Answer("ExportObjectText");
+}
+
+const char16_t* FakeDelegate::ExportDataA(IDataBoundObject*, int32_t a, int32_t b, int32_t c,
+                                          int32_t d, int32_t e) noexcept {
+  return Answer("ExportDataA:" + std::to_string(a) + "," + std::to_string(b) + "," +
+                std::to_string(c) + "," + std::to_string(d) + "," + std::to_string(e));
+}
+
+const char16_t* FakeDelegate::ExportDataB(IDataBoundObject*, int32_t a, int32_t b) noexcept {
+  return Answer("ExportDataB:" + std::to_string(a) + "," + std::to_string(b));
+}
+
+const char16_t* FakeDelegate::ExportDataC(IDataBoundObject*, int32_t a, int32_t b,
+                                          int32_t c) noexcept {
+  return Answer("ExportDataC:" + std::to_string(a) + "," + std::to_string(b) + "," +
+                std::to_string(c));
+}
+
+const char16_t* FakeDelegate::ExportDataD(IDataBoundObject*, int32_t a, int32_t b, int32_t c,
+                                          int32_t d, int32_t e, int32_t f) noexcept {
+  return Answer("ExportDataD:" + std::to_string(a) + "," + std::to_string(b) + "," +
+                std::to_string(c) + "," + std::to_string(d) + "," + std::to_string(e) + "," +
+                std::to_string(f));
+}
+
 }  // namespace RESTClient::test
 
 extern "C" {
@@ -223,7 +316,13 @@ static RESTClient::IHttpClient* FakeCreateHttpClient() {
 }
 
 static void* FakeCreateGridletInterface(RESTClient::IDataBoundObject*, int32_t mode) {
-  RESTClient::test::World().events.push_back("gridlet.create." + std::to_string(mode));
+  using RESTClient::test::World;
+  World().events.push_back("gridlet.create." + std::to_string(mode));
+  if (World().gridletFactoryReturnsNull) return nullptr;
+  if (mode == 0)
+    return static_cast<RESTClient::IGridletImport*>(new RESTClient::test::FakeImport());
+  if (mode == 1)
+    return static_cast<RESTClient::IGridletExport*>(new RESTClient::test::FakeExport());
   return nullptr;
 }
 

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "restclient/IRestClientDelegate.h"
 #include "restclient/components/IExtractor.h"
 #include "restclient/components/IGridletInterface.h"
 #include "restclient/components/IHttpClient.h"
@@ -104,6 +105,64 @@ class FakeExtractor final : public IExtractor {
   std::string* output_ = nullptr;
 };
 
+// Import and export interfaces of a scripted data-bound object component.
+class FakeImport final : public IGridletImport {
+ public:
+  int32_t Reserved0() noexcept override { return -1; }
+  int32_t Import(const uint8_t* bytes, uint32_t length) noexcept override;
+  int32_t Import2(const uint8_t* bytes, uint32_t length) noexcept override;
+  void Release() noexcept override;
+};
+
+class FakeExport final : public IGridletExport {
+ public:
+#define RESERVED(n)                                 \
+  const char16_t* Reserved##n() noexcept override { \
+    return nullptr;                                 \
+  }
+  RESERVED(0)
+  RESERVED(1) RESERVED(2) RESERVED(3) RESERVED(4) RESERVED(5) RESERVED(6) RESERVED(7) RESERVED(8)
+      RESERVED(9) RESERVED(10) RESERVED(11) RESERVED(12) RESERVED(13) RESERVED(14) RESERVED(16)
+          RESERVED(17) RESERVED(18) RESERVED(19) RESERVED(20) RESERVED(21) RESERVED(22) RESERVED(23)
+              RESERVED(24) RESERVED(27) RESERVED(29) RESERVED(30) RESERVED(31) RESERVED(32)
+                  RESERVED(33) RESERVED(34) RESERVED(35) RESERVED(36) RESERVED(37) RESERVED(38)
+                      RESERVED(39) RESERVED(40) RESERVED(41) RESERVED(42) RESERVED(43) RESERVED(44)
+                          RESERVED(45)
+#undef RESERVED
+                              const
+      char16_t* ExportD(int32_t, int32_t, int32_t, int32_t, int32_t, int32_t) noexcept override;
+  const char16_t* ExportC(int32_t, int32_t, int32_t) noexcept override;
+  const char16_t* ExportA(int32_t, int32_t, int32_t, int32_t, int32_t) noexcept override;
+  const char16_t* ExportB(int32_t, int32_t) noexcept override;
+  void Release() noexcept override;
+
+ private:
+  const char16_t* Answer(std::string call);
+};
+
+// A host delegate that records its calls.
+class FakeDelegate final : public IRestClientDelegate {
+ public:
+  std::vector<std::string> calls;
+  std::string lastImported;
+  int32_t importResult = 42;
+  std::u16string exportText = u"delegate text";
+  bool exportNull = false;
+
+  int32_t ImportData(IDataBoundObject*, const uint8_t* bytes, uint32_t length) noexcept override;
+  int32_t ImportData2(IDataBoundObject*, const uint8_t* bytes, uint32_t length) noexcept override;
+  const char16_t* ExportObjectText(IDataBoundObject*) noexcept override;
+  const char16_t* ExportDataA(IDataBoundObject*, int32_t, int32_t, int32_t, int32_t,
+                              int32_t) noexcept override;
+  const char16_t* ExportDataB(IDataBoundObject*, int32_t, int32_t) noexcept override;
+  const char16_t* ExportDataC(IDataBoundObject*, int32_t, int32_t, int32_t) noexcept override;
+  const char16_t* ExportDataD(IDataBoundObject*, int32_t, int32_t, int32_t, int32_t, int32_t,
+                              int32_t) noexcept override;
+
+ private:
+  const char16_t* Answer(std::string call);
+};
+
 // What the fake modules do and what happened to them, for the whole process.
 struct FakeWorld {
   std::vector<std::string> events;         // "transport.create", "gridlet.free" ...
@@ -112,6 +171,10 @@ struct FakeWorld {
   bool registerTransportEntry = true;  // false: the module lacks CreateHttpClient
   bool registerGridletModule = true;
   int32_t decompressResult = 1;  // what FakeExtractor::Decompress answers
+  bool gridletFactoryReturnsNull = false;
+  int32_t importResult = 7;  // what FakeImport answers
+  std::u16string exportText = u"exported";
+  bool exportNull = false;  // FakeExport answers null
   std::vector<int32_t> decompressMethods;
 
   FakeTransport& LastTransport() { return *transports.back(); }
