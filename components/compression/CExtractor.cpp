@@ -1,0 +1,63 @@
+#include "CExtractor.h"
+
+#include <new>
+#include <utility>
+
+#include "CompressionFailure.h"
+#include "GzipDecoder.h"
+#include "restclient/Export.h"
+
+namespace RESTClient {
+
+CExtractor::CExtractor(std::unique_ptr<compression::Inflater> inflater) noexcept
+    : inflater_(std::move(inflater)), outputLimit_(kCompressionDefaultOutputLimit) {}
+
+CExtractor* CExtractor::Create() noexcept {
+  std::unique_ptr<compression::Inflater> inflater = compression::CreateInflater();
+  if (inflater == nullptr) return nullptr;
+  return new (std::nothrow) CExtractor(std::move(inflater));
+}
+
+void CExtractor::ReleaseExtractor() noexcept {
+  delete this;
+}
+
+int32_t CExtractor::Decompress(const uint8_t* input, uint32_t inputLength, const uint8_t** output,
+                               uint32_t* outputLength, int32_t method) noexcept {
+  // The previous output goes first, whatever this call does; the out-values
+  // never point at freed bytes, nor at a failed call's partial output.
+  FreeOutput();
+  if (output != nullptr) *output = nullptr;
+  if (outputLength != nullptr) *outputLength = 0;
+  if (input == nullptr || output == nullptr || outputLength == nullptr) {
+    return kCompressionInvalidArgument;
+  }
+  if (method != kExtractorGzip) return kCompressionUnsupportedMethod;
+
+  output_.Reset(outputLimit_);
+  const int32_t result = compression::DecodeGzip(input, inputLength, *inflater_, output_);
+  if (result != 1) {
+    output_.Release();
+    return result;
+  }
+  output_.ShrinkToFit();
+  *output = output_.Data();
+  *outputLength = static_cast<uint32_t>(output_.Size());  // never above the uint32_t limit
+  return 1;
+}
+
+int32_t CExtractor::SetOutputLimit(uint32_t bytes) noexcept {
+  if (bytes == 0) return kCompressionInvalidArgument;
+  outputLimit_ = bytes;
+  return 1;
+}
+
+void CExtractor::FreeOutput() noexcept {
+  output_.Release();
+}
+
+}  // namespace RESTClient
+
+RESTCLIENT_ENTRY RESTClient::IExtractor* CreateExtractor() noexcept {
+  return RESTClient::CExtractor::Create();
+}

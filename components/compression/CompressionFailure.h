@@ -1,0 +1,76 @@
+// Results of the compression component (tqcompression190) other than 1, and
+// its output limit. The values are negative and lie apart from the module's
+// own codes (-1 to -15) and from the transport's (-100 and below), so a host
+// can tell where a failure came from. Never renumber a value.
+#pragma once
+
+#include <cstdint>
+
+namespace RESTClient {
+
+// Anything not listed below (should not happen).
+inline constexpr int32_t kCompressionFailed = -200;
+// A null input or out-pointer, or SetOutputLimit(0).
+inline constexpr int32_t kCompressionInvalidArgument = -201;
+// Decompress was asked for a method other than kExtractorGzip (3).
+inline constexpr int32_t kCompressionUnsupportedMethod = -202;
+// The input is empty or does not begin with the gzip magic bytes 1F 8B.
+inline constexpr int32_t kCompressionNotGzip = -203;
+// The input ends inside a member: in its header, its compressed data or its
+// 8-byte trailer.
+inline constexpr int32_t kCompressionTruncated = -204;
+// A member is malformed: a compression method other than deflate, reserved
+// header flags set, a header CRC (FHCRC) that does not match, or invalid
+// deflate data.
+inline constexpr int32_t kCompressionCorrupt = -205;
+// The CRC-32 in a member's trailer does not match the bytes it decoded to.
+inline constexpr int32_t kCompressionChecksumMismatch = -206;
+// The ISIZE in a member's trailer does not match the number of bytes it
+// decoded to (modulo 2^32).
+inline constexpr int32_t kCompressionLengthMismatch = -207;
+// Bytes follow the last member that do not begin another member.
+inline constexpr int32_t kCompressionTrailingData = -208;
+// The decoded body would be larger than the output limit (SetOutputLimit).
+// Decoding stops as soon as the limit is passed.
+inline constexpr int32_t kCompressionTooLarge = -209;
+// The component ran out of memory.
+inline constexpr int32_t kCompressionOutOfMemory = -210;
+
+// Default largest decoded body, in bytes (SetOutputLimit changes it). The
+// component never holds more output than the limit, however the input was
+// made, and only a few hundred kilobytes besides.
+inline constexpr uint32_t kCompressionDefaultOutputLimit = 1u << 30;  // 1 GiB
+
+// A short English text for a result of this component (for messages).
+inline const char* CompressionFailureText(int32_t result) {
+  switch (result) {
+    case 1:
+      return "success";
+    case kCompressionFailed:
+      return "decompression failed";
+    case kCompressionInvalidArgument:
+      return "invalid argument";
+    case kCompressionUnsupportedMethod:
+      return "unsupported decompression method";
+    case kCompressionNotGzip:
+      return "the input is not gzip data";
+    case kCompressionTruncated:
+      return "the gzip data is truncated";
+    case kCompressionCorrupt:
+      return "the gzip data is corrupt";
+    case kCompressionChecksumMismatch:
+      return "CRC-32 mismatch in the gzip data";
+    case kCompressionLengthMismatch:
+      return "length mismatch in the gzip data";
+    case kCompressionTrailingData:
+      return "unexpected bytes after the gzip data";
+    case kCompressionTooLarge:
+      return "the decoded body is larger than the output limit";
+    case kCompressionOutOfMemory:
+      return "out of memory";
+    default:
+      return nullptr;
+  }
+}
+
+}  // namespace RESTClient

@@ -1,0 +1,27 @@
+#include <sys/mman.h>
+#include <unistd.h>
+
+#include "MemoryAdvice.h"
+
+namespace RESTClient::compression {
+
+namespace {
+
+// Below this size the block is not worth a system call (and a huge page
+// could not fit in it twice anyway).
+constexpr size_t kLargeBlock = 4u << 20;
+
+}  // namespace
+
+void AdviseLargeBlock(uint8_t* block, size_t size) noexcept {
+  if (size < kLargeBlock) return;
+  const auto page = static_cast<uintptr_t>(sysconf(_SC_PAGESIZE));
+  const auto start = (reinterpret_cast<uintptr_t>(block) + page - 1) & ~(page - 1);
+  const auto end = (reinterpret_cast<uintptr_t>(block) + size) & ~(page - 1);
+  if (end <= start) return;
+  // Only a hint: a kernel without transparent huge pages refuses it, and
+  // the block works the same.
+  madvise(reinterpret_cast<void*>(start), end - start, MADV_HUGEPAGE);
+}
+
+}  // namespace RESTClient::compression

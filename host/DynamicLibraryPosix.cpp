@@ -1,0 +1,25 @@
+#include <dlfcn.h>
+
+#include "DynamicLibrary.h"
+
+namespace RESTClient::host {
+
+DynamicLibrary::DynamicLibrary(const std::string& path) {
+  // RTLD_NOW: a library with missing dependencies fails here, with a message
+  // that names them, and not at its first call.
+  handle_ = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+  if (handle_ == nullptr) {
+    const char* error = dlerror();
+    loadError_ = error != nullptr ? error : "unknown loader error";
+  }
+}
+
+DynamicLibrary::~DynamicLibrary() {
+  if (handle_ != nullptr) dlclose(handle_);
+}
+
+void* DynamicLibrary::find(const char* name) const noexcept {
+  return handle_ != nullptr ? dlsym(handle_, name) : nullptr;
+}
+
+}  // namespace RESTClient::host

@@ -1,0 +1,15 @@
+// The exit codes of restclient, as --help and the README list them.
+#pragma once
+
+namespace RESTClient::host {
+
+enum ExitCode : int {
+  kExitSuccess = 0,          // a response arrived, whatever its HTTP status
+  kExitOutputFailed = 1,     // stdout could not be written
+  kExitUsage = 2,            // bad arguments, an unreadable body file, a refused header
+  kExitTransport = 3,        // the transport failed (codes -100 and below)
+  kExitModule = 4,           // the module failed (any other code but 1)
+  kExitModuleNotLoaded = 5,  // the module, or its HTTP transport, could not be loaded
+};
+
+}  // namespace RESTClient::host

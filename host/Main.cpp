@@ -1,0 +1,61 @@
+// restclient: one HTTP request from the command line through the module,
+// which it loads at run time as a host does.
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <new>
+#include <string>
+#include <vector>
+
+#include "CommandFailure.h"
+#include "CommandLine.h"
+#include "Diagnostics.h"
+#include "ModuleLoader.h"
+#include "RequestRun.h"
+#include "Usage.h"
+
+namespace {
+
+using namespace RESTClient::host;
+
+// Flushes stdout; a full disk or a closed pipe must not pass for success.
+int FinishOutput() {
+  if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
+    ReportError(std::string("cannot write the output: ") + std::strerror(errno));
+    return kExitOutputFailed;
+  }
+  return kExitSuccess;
+}
+
+int Run(const std::vector<std::string>& arguments) {
+  const CommandLine line = ParseCommandLine(arguments);
+  switch (line.action) {
+    case CommandLine::Action::kHelp:
+      std::fputs(UsageText().c_str(), stdout);
+      return FinishOutput();
+    case CommandLine::Action::kVersion:
+      std::fputs(VersionText().c_str(), stdout);
+      return FinishOutput();
+    case CommandLine::Action::kRun:
+      break;
+  }
+  const LoadedModule module(line.options.modulePath.value_or(DefaultModulePath()));
+  const ClientPointer client = module.createClient();
+  RunRequest(*client, line.options, stdout);
+  return FinishOutput();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  try {
+    return Run(std::vector<std::string>(argv + 1, argv + argc));
+  } catch (const CommandFailure& failure) {
+    std::fflush(stdout);  // what was printed of the response comes before the message
+    ReportError(failure.what());
+    return failure.exitCode();
+  } catch (const std::bad_alloc&) {
+    ReportError("out of memory");
+    return kExitModule;
+  }
+}

@@ -1,0 +1,60 @@
+#include "ModuleLoader.h"
+
+#include "CommandFailure.h"
+#include "ProgramLocation.h"
+#include "Quoted.h"
+#include "restclient/StatusCodes.h"
+
+namespace RESTClient::host {
+
+namespace {
+
+constexpr const char* kModuleBesideProgram = "/../lib/librestclientdll.so";
+constexpr const char* kTransportFileName = "libtqhttpclient190.so";
+
+CommandFailure NotLoaded(const std::string& message) {
+  return CommandFailure(kExitModuleNotLoaded, message);
+}
+
+std::string DirectoryOf(const std::string& path) {
+  const size_t slash = path.rfind('/');
+  if (slash == std::string::npos) return ".";
+  return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+}  // namespace
+
+std::string DefaultModulePath() {
+  const std::optional<std::string> directory = ProgramDirectory();
+  if (!directory) {
+    throw NotLoaded("cannot tell where this program lies; give the module with --module PATH");
+  }
+  return *directory + kModuleBesideProgram;
+}
+
+LoadedModule::LoadedModule(const std::string& path) : path_(path), library_(path) {
+  if (!library_.loaded()) {
+    throw NotLoaded("cannot load the module: " + library_.loadError() +
+                    " (build it with scripts/build, or give its path with --module PATH)");
+  }
+  void* factory = library_.find("CreateRestClient");
+  if (factory == nullptr) {
+    throw NotLoaded(Quoted(path) +
+                    " exports no CreateRestClient; --module must name librestclientdll.so");
+  }
+  // Function and object pointers share one representation on this platform.
+  createRestClient_ = reinterpret_cast<CreateRestClientFunction>(factory);
+}
+
+ClientPointer LoadedModule::createClient() const {
+  ClientPointer client(createRestClient_());
+  if (!client) throw NotLoaded("the module could not make a client: its heap has no memory");
+  // Without its transport a client answers -1 to every operation that needs it.
+  if (client->ClearRequestHeaders() == kStatusFailed) {
+    throw NotLoaded("the module has no HTTP transport: " + std::string(kTransportFileName) +
+                    " must lie beside it, in " + Quoted(DirectoryOf(path_)));
+  }
+  return client;
+}
+
+}  // namespace RESTClient::host

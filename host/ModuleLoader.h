@@ -1,0 +1,40 @@
+// Loads the module as a host does: by path at run time, then its factory
+// CreateRestClient by name.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "DynamicLibrary.h"
+#include "restclient/RestClientModule.h"
+
+namespace RESTClient::host {
+
+// Ends a client through its own Destroy.
+struct ClientDestroyer {
+  void operator()(IRestClient* client) const noexcept { client->Destroy(); }
+};
+using ClientPointer = std::unique_ptr<IRestClient, ClientDestroyer>;
+
+// ../lib/librestclientdll.so beside the program's own folder. Throws
+// CommandFailure (exit code 5) when the program's location is unknown.
+std::string DefaultModulePath();
+
+class LoadedModule {
+ public:
+  // Throws CommandFailure (exit code 5) when the library cannot be loaded
+  // or exports no CreateRestClient.
+  explicit LoadedModule(const std::string& path);
+
+  // A client that has its HTTP transport. Throws CommandFailure (exit code
+  // 5) when the module makes none, or one without a transport (the module
+  // then lacks its sibling component). Destroy it before the module.
+  ClientPointer createClient() const;
+
+ private:
+  std::string path_;
+  DynamicLibrary library_;
+  CreateRestClientFunction createRestClient_ = nullptr;
+};
+
+}  // namespace RESTClient::host

@@ -1,0 +1,14 @@
+// Where the running program lies, so that it finds the module that was
+// installed with it.
+#pragma once
+
+#include <optional>
+#include <string>
+
+namespace RESTClient::host {
+
+// The folder of the program's own file, without a trailing '/'; nullopt
+// when the system cannot tell.
+std::optional<std::string> ProgramDirectory();
+
+}  // namespace RESTClient::host

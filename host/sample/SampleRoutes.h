@@ -1,0 +1,16 @@
+// The routes of the loopback sample server:
+//   /             the list of routes
+//   /hello        UTF-8 text
+//   /items        a JSON array, UTF-8
+//   /latin1       ISO-8859-1 text, the charset named in Content-Type
+//   /echo         the request's method, target, headers and body as text
+//   /status/NNN   that status (200 to 599) with a short body
+#pragma once
+
+#include "support/LoopbackServer.h"
+
+namespace RESTClient::sample {
+
+test::ScriptedResponse AnswerSampleRequest(const test::RecordedRequest& request);
+
+}  // namespace RESTClient::sample

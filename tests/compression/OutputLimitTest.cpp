@@ -1,0 +1,125 @@
+// The output limit: bodies up to it decode, one byte more fails with
+// kCompressionTooLarge, and a decompression bomb fails without the
+// component ever holding much more than the limit, whatever ISIZE claims.
+#include <vector>
+
+#include "ExtractorFixture.h"
+#include "GzipMaker.h"
+#include "PeakMemory.h"
+
+namespace RESTClient::test {
+namespace {
+
+constexpr uint32_t kMiB = 1u << 20;
+
+struct LimitCase {
+  std::string name;
+  uint32_t limit;
+  std::string input;
+  int32_t expected;
+};
+
+std::vector<LimitCase> LimitCases() {
+  const std::string text = TextBytes(kMiB + 1);
+  const std::string exact(text, 0, kMiB);
+  const std::string half(text, 0, kMiB / 2);
+  return {
+      {"empty body, limit 1", 1, Gzip(""), 1},
+      {"1 byte, limit 1", 1, Gzip("x"), 1},
+      {"2 bytes, limit 1", 1, Gzip("xy"), kCompressionTooLarge},
+      {"1 MiB, limit 1 MiB", kMiB, Gzip(exact), 1},
+      {"1 MiB and a byte, limit 1 MiB", kMiB, Gzip(text), kCompressionTooLarge},
+      {"stored 1 MiB and a byte, limit 1 MiB", kMiB,
+       Gzip(text,
+            [] {
+              GzipOptions stored;
+              stored.level = 0;
+              return stored;
+            }()),
+       kCompressionTooLarge},
+      {"two members of half, limit 1 MiB", kMiB, Gzip(half) + Gzip(half), 1},
+      {"two members and a byte, limit 1 MiB", kMiB, Gzip(half) + Gzip(half) + Gzip("x"),
+       kCompressionTooLarge},
+      // The buffer sized from ISIZE ends one byte short of the limit: the
+      // last byte still fits, and only the trailer disagrees.
+      {"1 MiB claiming a byte less, limit 1 MiB", kMiB,
+       WithLittleEndian32(Gzip(exact), Gzip(exact).size() - 4, kMiB - 1),
+       kCompressionLengthMismatch},
+      // ISIZE is a hint only: claiming less does not get more decoded.
+      {"ISIZE claims less", kMiB, WithLittleEndian32(Gzip(text), Gzip(text).size() - 4, 100),
+       kCompressionTooLarge},
+      // A body claiming exactly the limit but holding more.
+      {"ISIZE claims the limit", kMiB, WithLittleEndian32(Gzip(text), Gzip(text).size() - 4, kMiB),
+       kCompressionTooLarge},
+  };
+}
+
+class ExtractorLimitTest : public ExtractorTest {
+ protected:
+  // Decompress without copying the output (a copy would count as held).
+  int32_t DecompressOnly(const std::string& input) {
+    const uint8_t* output = nullptr;
+    uint32_t length = 0;
+    return extractor->Decompress(reinterpret_cast<const uint8_t*>(input.data()),
+                                 static_cast<uint32_t>(input.size()), &output, &length,
+                                 kExtractorGzip);
+  }
+};
+INSTANTIATE_FOR_BOTH_BACKENDS(ExtractorLimitTest);
+
+TEST_P(ExtractorLimitTest, BodiesUpToTheLimitDecodeAndNoMore) {
+  for (const LimitCase& limited : LimitCases()) {
+    SCOPED_TRACE(limited.name);
+    ASSERT_EQ(extractor->SetOutputLimit(limited.limit), 1);
+    const Decoded decoded = Decode(limited.input);
+    EXPECT_EQ(decoded.result, limited.expected) << CompressionFailureText(decoded.result);
+    if (limited.expected != 1) {
+      EXPECT_EQ(decoded.output, nullptr);
+    }
+  }
+}
+
+TEST_P(ExtractorLimitTest, DefaultLimitIsFarAboveCommonBodies) {
+  const Decoded decoded = Decode(GzipOfZeros(64u * kMiB));
+  EXPECT_EQ(decoded.result, 1);
+  EXPECT_EQ(decoded.length, 64u * kMiB);
+}
+
+// 64 MiB of zeros is about 64 KiB of gzip.
+TEST_P(ExtractorLimitTest, BombFailsWithoutHoldingMoreThanTheLimit) {
+  const std::string bomb = GzipOfZeros(64u * kMiB);
+  ASSERT_LT(bomb.size(), 128u * 1024);
+  // What the component holds besides the output (decoder state, allocator
+  // slack), generously.
+  constexpr size_t kAllowance = 4 * kMiB;
+  struct Claim {
+    const char* name;
+    std::string input;
+  };
+  const Claim claims[] = {
+      {"ISIZE true (64 MiB)", bomb},
+      {"ISIZE claims 1000 bytes", WithLittleEndian32(bomb, bomb.size() - 4, 1000)},
+      {"ISIZE claims the limit", WithLittleEndian32(bomb, bomb.size() - 4, kMiB)},
+  };
+  ASSERT_EQ(extractor->SetOutputLimit(kMiB), 1);
+  for (const Claim& claim : claims) {
+    SCOPED_TRACE(claim.name);
+    if (!RestartPeakResidentMemory()) GTEST_SKIP() << "peak resident memory cannot be reset here";
+    const size_t before = PeakResidentBytes();
+    EXPECT_EQ(DecompressOnly(claim.input), kCompressionTooLarge);
+    const size_t grown = PeakResidentBytes() - before;
+    EXPECT_LT(grown, kMiB + kAllowance) << "peak grew by " << grown << " bytes";
+  }
+
+  // The same measurement sees a body that is held: with room for it, the
+  // bomb decodes and the peak grows by nearly its size (memory the process
+  // already had may be reused).
+  ASSERT_EQ(extractor->SetOutputLimit(128u * kMiB), 1);
+  ASSERT_TRUE(RestartPeakResidentMemory());
+  const size_t before = PeakResidentBytes();
+  EXPECT_EQ(DecompressOnly(bomb), 1);
+  EXPECT_GE(PeakResidentBytes() - before, 48u * kMiB);
+}
+
+}  // namespace
+}  // namespace RESTClient::test

@@ -1,0 +1,221 @@
+#include "ChildProcess.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cctype>
+#include <cerrno>
+#include <cstring>
+#include <stdexcept>
+#include <string_view>
+
+extern char** environ;
+
+namespace RESTClient::test {
+
+namespace {
+
+bool IsProxyVariable(std::string_view entry) {
+  const std::string_view name = entry.substr(0, entry.find('='));
+  std::string lower(name);
+  for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return lower == "http_proxy" || lower == "https_proxy" || lower == "all_proxy";
+}
+
+// Owns argv and envp arrays for posix_spawn.
+struct SpawnArguments {
+  std::vector<std::string> strings;
+  std::vector<std::string> environment;
+  std::vector<char*> argv;
+  std::vector<char*> envp;
+
+  SpawnArguments(const std::string& program, const std::vector<std::string>& arguments) {
+    strings.push_back(program);
+    strings.insert(strings.end(), arguments.begin(), arguments.end());
+    for (std::string& s : strings) argv.push_back(s.data());
+    argv.push_back(nullptr);
+    for (char** entry = environ; *entry != nullptr; ++entry) {
+      if (!IsProxyVariable(*entry)) environment.emplace_back(*entry);
+    }
+    for (std::string& s : environment) envp.push_back(s.data());
+    envp.push_back(nullptr);
+  }
+};
+
+struct Pipe {
+  int read = -1;
+  int write = -1;
+  Pipe() {
+    int fds[2];
+    if (pipe2(fds, O_CLOEXEC) != 0) throw std::runtime_error("pipe2 failed");
+    read = fds[0];
+    write = fds[1];
+  }
+};
+
+class FileActions {
+ public:
+  FileActions() { posix_spawn_file_actions_init(&actions_); }
+  ~FileActions() { posix_spawn_file_actions_destroy(&actions_); }
+  FileActions(const FileActions&) = delete;
+  FileActions& operator=(const FileActions&) = delete;
+
+  void moveTo(int fd, int target) { posix_spawn_file_actions_adddup2(&actions_, fd, target); }
+  void open(int target, const char* path, int flags) {
+    posix_spawn_file_actions_addopen(&actions_, target, path, flags, 0);
+  }
+  const posix_spawn_file_actions_t* get() const { return &actions_; }
+
+ private:
+  posix_spawn_file_actions_t actions_;
+};
+
+// The tests ignore SIGPIPE, so that a child that exits before it has read its
+// input cannot end them; the child gets the default disposition back.
+class SpawnAttributes {
+ public:
+  SpawnAttributes() {
+    posix_spawnattr_init(&attributes_);
+    sigset_t defaults;
+    sigemptyset(&defaults);
+    sigaddset(&defaults, SIGPIPE);
+    posix_spawnattr_setsigdefault(&attributes_, &defaults);
+    posix_spawnattr_setflags(&attributes_, POSIX_SPAWN_SETSIGDEF);
+  }
+  ~SpawnAttributes() { posix_spawnattr_destroy(&attributes_); }
+  SpawnAttributes(const SpawnAttributes&) = delete;
+  SpawnAttributes& operator=(const SpawnAttributes&) = delete;
+
+  const posix_spawnattr_t* get() const { return &attributes_; }
+
+ private:
+  posix_spawnattr_t attributes_;
+};
+
+pid_t Spawn(const std::string& program, const std::vector<std::string>& arguments,
+            const FileActions& actions) {
+  signal(SIGPIPE, SIG_IGN);
+  SpawnArguments spawnArguments(program, arguments);
+  const SpawnAttributes attributes;
+  pid_t pid = -1;
+  const int error = posix_spawn(&pid, program.c_str(), actions.get(), attributes.get(),
+                                spawnArguments.argv.data(), spawnArguments.envp.data());
+  if (error != 0) throw std::runtime_error("cannot start " + program + ": " + std::strerror(error));
+  return pid;
+}
+
+int WaitForExit(pid_t pid) {
+  int status = 0;
+  while (waitpid(pid, &status, 0) < 0) {
+    if (errno != EINTR) return -1;
+  }
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// Writes `input` and reads both outputs until they end, without blocking on
+// one while the child waits for the other.
+void Exchange(int inFd, const std::string& input, int outFd, int errFd, ProgramResult& result) {
+  size_t written = 0;
+  if (input.empty()) {
+    close(inFd);
+    inFd = -1;
+  }
+  while (outFd >= 0 || errFd >= 0) {
+    pollfd fds[3] = {{outFd, POLLIN, 0}, {errFd, POLLIN, 0}, {inFd, POLLOUT, 0}};
+    if (poll(fds, 3, -1) < 0) {
+      if (errno == EINTR) continue;
+      throw std::runtime_error("poll failed");
+    }
+    if (fds[2].revents != 0) {
+      const ssize_t sent = write(inFd, input.data() + written, input.size() - written);
+      if (sent > 0) written += static_cast<size_t>(sent);
+      if (sent <= 0 || written == input.size()) {
+        close(inFd);
+        inFd = -1;
+      }
+    }
+    int* ends[2] = {&outFd, &errFd};
+    std::string* texts[2] = {&result.out, &result.err};
+    for (int i = 0; i < 2; ++i) {
+      if (fds[i].revents == 0) continue;
+      char chunk[65536];
+      const ssize_t got = read(*ends[i], chunk, sizeof chunk);
+      if (got > 0) {
+        texts[i]->append(chunk, static_cast<size_t>(got));
+      } else if (got == 0 || errno != EINTR) {
+        close(*ends[i]);
+        *ends[i] = -1;
+      }
+    }
+  }
+  if (inFd >= 0) close(inFd);
+}
+
+}  // namespace
+
+ProgramResult RunProgram(const std::string& program, const std::vector<std::string>& arguments,
+                         const RunSettings& settings) {
+  Pipe in, out, err;
+  FileActions actions;
+  actions.moveTo(in.read, STDIN_FILENO);
+  if (settings.outputToDevFull) {
+    actions.open(STDOUT_FILENO, "/dev/full", O_WRONLY);
+  } else {
+    actions.moveTo(out.write, STDOUT_FILENO);
+  }
+  actions.moveTo(err.write, STDERR_FILENO);
+  const pid_t pid = Spawn(program, arguments, actions);
+  close(in.read);
+  close(out.write);
+  close(err.write);
+
+  ProgramResult result;
+  Exchange(in.write, settings.input, out.read, err.read, result);
+  result.exitCode = WaitForExit(pid);
+  return result;
+}
+
+RunningProgram::RunningProgram(const std::string& program,
+                               const std::vector<std::string>& arguments) {
+  Pipe out;
+  FileActions actions;
+  actions.moveTo(out.write, STDOUT_FILENO);
+  pid_ = Spawn(program, arguments, actions);
+  close(out.write);
+  outFd_ = out.read;
+}
+
+RunningProgram::~RunningProgram() {
+  if (pid_ > 0) stop(SIGKILL);
+  if (outFd_ >= 0) close(outFd_);
+}
+
+std::optional<std::string> RunningProgram::readLine() {
+  for (;;) {
+    const size_t end = pending_.find('\n');
+    if (end != std::string::npos) {
+      std::string line = pending_.substr(0, end);
+      pending_.erase(0, end + 1);
+      return line;
+    }
+    char chunk[4096];
+    const ssize_t got = read(outFd_, chunk, sizeof chunk);
+    if (got < 0 && errno == EINTR) continue;
+    if (got <= 0) return std::nullopt;
+    pending_.append(chunk, static_cast<size_t>(got));
+  }
+}
+
+int RunningProgram::stop(int signal) {
+  if (pid_ <= 0) return -1;
+  kill(pid_, signal);
+  const int exitCode = WaitForExit(pid_);
+  pid_ = -1;
+  return exitCode;
+}
+
+}  // namespace RESTClient::test

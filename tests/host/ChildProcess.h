@@ -1,0 +1,50 @@
+// Programs under test, run as child processes with pipes for their standard
+// streams. Children get the environment of the tests without proxy
+// variables, so that nothing they send leaves 127.0.0.1.
+#pragma once
+
+#include <sys/types.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace RESTClient::test {
+
+struct ProgramResult {
+  int exitCode = -1;  // -1 when the program did not exit normally
+  std::string out;
+  std::string err;
+};
+
+struct RunSettings {
+  std::string input;             // written to its standard input, then closed
+  bool outputToDevFull = false;  // stdout on /dev/full: every write fails
+};
+
+// Runs `program` with `arguments` to its end.
+ProgramResult RunProgram(const std::string& program, const std::vector<std::string>& arguments,
+                         const RunSettings& settings = {});
+
+// A program left running, its stdout on a pipe. Killed (SIGKILL) and reaped
+// by the destructor if it is still running.
+class RunningProgram {
+ public:
+  RunningProgram(const std::string& program, const std::vector<std::string>& arguments);
+  ~RunningProgram();
+  RunningProgram(const RunningProgram&) = delete;
+  RunningProgram& operator=(const RunningProgram&) = delete;
+
+  // The next line of its stdout without "\n"; nullopt at the end of output.
+  std::optional<std::string> readLine();
+  // Sends `signal` to the child's PID and waits for its end; its exit code,
+  // or -1 when it did not exit normally.
+  int stop(int signal);
+
+ private:
+  pid_t pid_ = -1;
+  int outFd_ = -1;
+  std::string pending_;
+};
+
+}  // namespace RESTClient::test

@@ -1,0 +1,138 @@
+// The command line as the program reads it: what each option sets, and the
+// usage errors with what their messages tell the person to do.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "CommandFailure.h"
+#include "CommandLine.h"
+#include "httpclient/TransportFailure.h"
+
+namespace RESTClient::host {
+namespace {
+
+using Arguments = std::vector<std::string>;
+
+TEST(CommandLine, MethodFollowsTheBodyUnlessGiven) {
+  struct Case {
+    Arguments arguments;
+    std::u16string method;
+  };
+  const Case cases[] = {
+      {{"http://h/"}, u"GET"},
+      {{"-d", "x", "http://h/"}, u"POST"},
+      {{"-X", "PUT", "http://h/"}, u"PUT"},
+      {{"-XDELETE", "-d", "x", "http://h/"}, u"DELETE"},
+      {{"--request=PATCH", "http://h/"}, u"PATCH"},
+      {{"--request", "get", "-X", "HEAD", "http://h/"}, u"HEAD"},  // the last one counts
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(ParseCommandLine(c.arguments).options.method, c.method)
+        << testing::PrintToString(c.arguments);
+  }
+}
+
+TEST(CommandLine, OptionsAreReadInEverySpelling) {
+  const CommandLine line =
+      ParseCommandLine({"-i", "-H", "A: 1", "--header", "B:2", "-HC: J\xC3\xBCrgen",
+                        "--header=D:", "--timeout=7", "--tls-min", "1.3", "--module",
+                        "/m/librestclientdll.so", "--data", "@body.json", "http://h/\xE2\x82\xAC"});
+  const RequestOptions& options = line.options;
+  EXPECT_EQ(line.action, CommandLine::Action::kRun);
+  EXPECT_TRUE(options.includeHeaders);
+  ASSERT_EQ(options.headers.size(), 4u);
+  const std::u16string names[] = {u"A", u"B", u"C", u"D"};
+  const std::u16string values[] = {u" 1", u"2", u" J\u00fcrgen", u""};
+  for (size_t i = 0; i < 4; ++i) {
+    EXPECT_EQ(options.headers[i].name, names[i]);
+    EXPECT_EQ(options.headers[i].value, values[i]);
+  }
+  EXPECT_EQ(options.headers[2].written, "C: J\xC3\xBCrgen");
+  EXPECT_EQ(options.timeoutSeconds, 7);
+  EXPECT_EQ(options.tlsMinimum, kTlsMinimum13);
+  EXPECT_EQ(options.modulePath, "/m/librestclientdll.so");
+  ASSERT_TRUE(options.body.has_value());
+  EXPECT_EQ(options.body->kind, BodyArgument::Kind::kFile);
+  EXPECT_EQ(options.body->path, "body.json");
+  EXPECT_EQ(options.url, u"http://h/\u20ac");
+}
+
+TEST(CommandLine, BodyArgumentKinds) {
+  EXPECT_EQ(ParseCommandLine({"-d", "", "u"}).options.body->text, u"");
+  EXPECT_EQ(ParseCommandLine({"-d", "a@b", "u"}).options.body->text, u"a@b");
+  EXPECT_EQ(ParseCommandLine({"-d", "@-", "u"}).options.body->kind,
+            BodyArgument::Kind::kStandardInput);
+  EXPECT_EQ(ParseCommandLine({"-d@x", "u"}).options.body->path, "x");
+}
+
+TEST(CommandLine, TlsVersionsAndTimeouts) {
+  const std::pair<std::string, int32_t> versions[] = {{"1.0", kTlsMinimum10},
+                                                      {"1.1", kTlsMinimum11},
+                                                      {"1.2", kTlsMinimum12},
+                                                      {"1.3", kTlsMinimum13}};
+  for (const auto& [written, value] : versions) {
+    EXPECT_EQ(ParseCommandLine({"--tls-min", written, "u"}).options.tlsMinimum, value) << written;
+  }
+  EXPECT_EQ(ParseCommandLine({"--timeout", "0", "u"}).options.timeoutSeconds, 0);
+  EXPECT_EQ(ParseCommandLine({"--timeout", "2147483647", "u"}).options.timeoutSeconds, 2147483647);
+  EXPECT_FALSE(ParseCommandLine({"u"}).options.timeoutSeconds.has_value());
+}
+
+TEST(CommandLine, DoubleDashEndsTheOptions) {
+  EXPECT_EQ(ParseCommandLine({"--", "-i"}).options.url, u"-i");
+  EXPECT_FALSE(ParseCommandLine({"--", "-i"}).options.includeHeaders);
+}
+
+TEST(CommandLine, HelpAndVersionWinOverWhatFollows) {
+  EXPECT_EQ(ParseCommandLine({"-h"}).action, CommandLine::Action::kHelp);
+  EXPECT_EQ(ParseCommandLine({"-i", "--help", "--bogus"}).action, CommandLine::Action::kHelp);
+  EXPECT_EQ(ParseCommandLine({"--version", "x", "y"}).action, CommandLine::Action::kVersion);
+}
+
+TEST(CommandLine, UsageErrorsSayWhatIsWrong) {
+  struct Case {
+    Arguments arguments;
+    std::string message;  // a part of the message
+  };
+  const Case cases[] = {
+      {{}, "no URL given; for example: restclient -i http://127.0.0.1:8080/hello"},
+      {{"-i"}, "no URL given"},
+      {{"http://a/", "http://b/"}, "more than one URL ('http://b/')"},
+      {{""}, "the URL is empty"},
+      {{"--bogus", "u"}, "unknown option '--bogus'"},
+      {{"-v", "u"}, "unknown option '-v'"},
+      {{"u", "-X"}, "-X needs a value"},
+      {{"u", "--header"}, "--header needs a value"},
+      {{"-X", "", "u"}, "-X needs a method such as GET"},
+      {{"-H", "NoColon", "u"}, "-H 'NoColon' needs the form 'Name: value'"},
+      {{"-H", ": value", "u"}, "needs the form 'Name: value'"},
+      {{"-d", "a", "-d", "b", "u"}, "-d is given twice"},
+      {{"-d", "@", "u"}, "-d @ needs a file name"},
+      {{"--timeout", "1.5", "u"}, "--timeout '1.5' is no number of seconds"},
+      {{"--timeout", "-1", "u"}, "--timeout '-1' is no number"},
+      {{"--timeout", "", "u"}, "--timeout '' is no number"},
+      {{"--timeout", "2147483648", "u"}, "is no number of seconds"},
+      {{"--tls-min", "1.4", "u"}, "--tls-min '1.4' is no TLS version; give 1.0, 1.1, 1.2 or 1.3"},
+      {{"--module", "", "u"}, "--module needs the path of librestclientdll.so"},
+      {{"http://h/\xC3\x28"}, "the URL 'http://h/\\xC3(' is not valid UTF-8"},
+      {{"-H", "X-A: \xFF", "u"}, "-H 'X-A: \\xFF' is not valid UTF-8"},
+      {{"-X", "G\xC0\xAF", "u"}, "is not valid UTF-8"},
+      {{"-d", "\xED\xA0\x80", "u"}, "is not valid UTF-8"},
+  };
+  for (const Case& c : cases) {
+    try {
+      const CommandLine line = ParseCommandLine(c.arguments);
+      ADD_FAILURE() << "accepted: " << testing::PrintToString(c.arguments);
+    } catch (const CommandFailure& failure) {
+      EXPECT_EQ(failure.exitCode(), kExitUsage);
+      const std::string message = failure.what();
+      EXPECT_NE(message.find(c.message), std::string::npos)
+          << "message: " << message << "\nexpected in it: " << c.message;
+      EXPECT_TRUE(message.ends_with(" (see restclient --help)")) << message;
+    }
+  }
+}
+
+}  // namespace
+}  // namespace RESTClient::host

@@ -1,0 +1,137 @@
+// What restclient prints of a response: the status line, with -i the header
+// lines, and the body decoded from its charset, written as UTF-8.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "RestclientProgram.h"
+#include "support/LoopbackServer.h"
+
+namespace RESTClient::test {
+namespace {
+
+class RestclientOutput : public ::testing::Test {
+ protected:
+  LoopbackServer server;
+};
+
+TEST_F(RestclientOutput, StatusLineThenBodyWhateverTheStatus) {
+  struct Case {
+    int status;
+    std::string reason;
+    std::string body;
+    std::string printed;
+  };
+  const Case cases[] = {
+      {200, "OK", "hello\n", "HTTP 200 OK\nhello\n"},
+      {404, "Not Found", "no such item", "HTTP 404 Not Found\nno such item"},
+      {500, "Internal Server Error", "", "HTTP 500 Internal Server Error\n"},
+      {299, "", "x", "HTTP 299\nx"},  // a status line without reason phrase
+  };
+  for (const Case& c : cases) {
+    ScriptedResponse response = ScriptedResponse::Text(c.status, c.body);
+    response.reason = c.reason;
+    server.enqueue(response);
+    const ProgramResult result = RunRestclient({server.url("/item")});
+    EXPECT_EQ(result.exitCode, 0) << Shown(result);
+    EXPECT_EQ(result.out, c.printed) << c.status;
+    EXPECT_EQ(result.err, "") << c.status;
+    EXPECT_EQ(server.last().method, "GET");
+    EXPECT_EQ(server.last().target, "/item");
+  }
+}
+
+TEST_F(RestclientOutput, IncludePrintsTheHeaderLinesInOrderAndAnEmptyLine) {
+  ScriptedResponse response = ScriptedResponse::Text(201, "made", "text/plain; charset=utf-8");
+  response.headers.push_back({"X-Part", "one"});
+  response.headers.push_back({"x-part", "two"});
+  response.headers.push_back({"X-Empty", ""});
+  server.enqueue(response);
+  const ProgramResult result = RunRestclient({"-i", server.url("/")});
+  EXPECT_EQ(result.exitCode, 0) << Shown(result);
+  EXPECT_EQ(result.out,
+            "HTTP 201 Created\n"
+            "Content-Type: text/plain; charset=utf-8\n"
+            "X-Part: one\n"
+            "x-part: two\n"
+            "X-Empty:\n"
+            "Content-Length: 4\n"
+            "\n"
+            "made");
+}
+
+TEST_F(RestclientOutput, BodiesAreDecodedFromTheirCharsetAndPrintedAsUtf8) {
+  // "Grüße € 👋" where the charset has the characters.
+  struct Case {
+    std::string contentType;
+    std::string bytes;
+    std::string printed;
+  };
+  const Case cases[] = {
+      {"text/plain; charset=utf-8",
+       "Gr\xC3\xBC\xC3\x9F"
+       "e \xE2\x82\xAC \xF0\x9F\x91\x8B",
+       "Gr\xC3\xBC\xC3\x9F"
+       "e \xE2\x82\xAC \xF0\x9F\x91\x8B"},
+      {"text/plain; charset=ISO-8859-1",
+       "Gr\xFC\xDF"
+       "e \xBD",
+       "Gr\xC3\xBC\xC3\x9F"
+       "e \xC2\xBD"},
+      {"text/plain; charset=windows-1252", "\x80 \x93x\x94",
+       "\xE2\x82\xAC \xE2\x80\x9Cx\xE2\x80\x9D"},
+      {"application/json; charset=UTF-16BE", std::string("\0[\xD8\x3D\xDC\x4B\0]", 8),
+       "[\xF0\x9F\x91\x8B]"},
+      // No charset and no byte order mark: UTF-8.
+      {"application/json", "{\"a\":\"\xC3\xBC\"}", "{\"a\":\"\xC3\xBC\"}"},
+  };
+  for (const Case& c : cases) {
+    server.enqueue(ScriptedResponse::Text(200, c.bytes, c.contentType));
+    const ProgramResult result = RunRestclient({server.url("/text")});
+    EXPECT_EQ(result.exitCode, 0) << Shown(result);
+    EXPECT_EQ(result.out, "HTTP 200 OK\n" + c.printed) << c.contentType;
+  }
+}
+
+TEST_F(RestclientOutput, ResponseWithoutCharsetIsDecodedWithTheRequestCharset) {
+  server.enqueue(ScriptedResponse::Text(200, "K\xF6ln", "text/plain"));
+  const ProgramResult result = RunRestclient(
+      {"-H", "Content-Type: text/plain; charset=ISO-8859-1", "-d", "x", server.url("/")});
+  EXPECT_EQ(result.exitCode, 0) << Shown(result);
+  EXPECT_EQ(result.out, "HTTP 200 OK\nK\xC3\xB6ln");
+}
+
+TEST_F(RestclientOutput, GzipCodedBodyIsPrintedDecompressed) {
+  // gzip of "Grüße, gzip!\n" (UTF-8).
+  const std::string gzipped(
+      "\x1F\x8B\x08\x00\x00\x00\x00\x00\x02\x03\x73\x2F\x3A\xBC\xE7\xF0\xFC\x54\x1D\x85\xF4\xAA"
+      "\xCC\x02\x45\x2E\x00\xAC\x34\x9C\xFB\x0F\x00\x00\x00",
+      35);
+  ScriptedResponse response = ScriptedResponse::Text(200, gzipped, "text/plain; charset=utf-8");
+  response.headers.push_back({"Content-Encoding", "gzip"});
+  server.enqueue(response);
+  const ProgramResult result = RunRestclient({server.url("/")});
+  EXPECT_EQ(result.exitCode, 0) << Shown(result);
+  EXPECT_EQ(result.out,
+            "HTTP 200 OK\nGr\xC3\xBC\xC3\x9F"
+            "e, gzip!\n");
+}
+
+TEST_F(RestclientOutput, HelpAndVersion) {
+  const ProgramResult help = RunRestclient({"--help"});
+  EXPECT_EQ(help.exitCode, 0);
+  EXPECT_TRUE(help.out.starts_with("Usage: restclient [options] URL\n")) << help.out;
+  for (const char* part : {"-X, --request METHOD", "-d @FILE", "--tls-min V", "--module PATH",
+                           "Exit codes:", "  5  the module"}) {
+    EXPECT_NE(help.out.find(part), std::string::npos) << part;
+  }
+  EXPECT_EQ(help.err, "");
+
+  const ProgramResult version = RunRestclient({"--version"});
+  EXPECT_EQ(version.exitCode, 0);
+  EXPECT_EQ(version.out, "restclient " RESTCLIENT_VERSION "\n");
+  EXPECT_EQ(server.requestCount(), 0u);
+}
+
+}  // namespace
+}  // namespace RESTClient::test
