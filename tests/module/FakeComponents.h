@@ -116,21 +116,53 @@ class FakeImport final : public IGridletImport {
 
 class FakeExport final : public IGridletExport {
  public:
-#define RESERVED(n)                                 \
-  const char16_t* Reserved##n() noexcept override { \
-    return nullptr;                                 \
-  }
+// clang-format off
+#define RESERVED(n) const char16_t* Reserved##n() noexcept override { return nullptr; }
   RESERVED(0)
   RESERVED(1)
-  RESERVED(2) RESERVED(3) RESERVED(4) RESERVED(5) RESERVED(6) RESERVED(7) RESERVED(8) RESERVED(9)
-      RESERVED(10) RESERVED(11) RESERVED(12) RESERVED(13) RESERVED(14) RESERVED(16) RESERVED(17)
-          RESERVED(18) RESERVED(19) RESERVED(20) RESERVED(21) RESERVED(22) RESERVED(23) RESERVED(24)
-              RESERVED(27) RESERVED(29) RESERVED(30) RESERVED(31) RESERVED(32) RESERVED(33)
-                  RESERVED(34) RESERVED(35) RESERVED(36) RESERVED(37) RESERVED(38) RESERVED(39)
-                      RESERVED(40) RESERVED(41) RESERVED(42) RESERVED(43) RESERVED(44) RESERVED(45)
+  RESERVED(2)
+  RESERVED(3)
+  RESERVED(4)
+  RESERVED(5)
+  RESERVED(6)
+  RESERVED(7)
+  RESERVED(8)
+  RESERVED(9)
+  RESERVED(10)
+  RESERVED(11)
+  RESERVED(12)
+  RESERVED(13)
+  RESERVED(14)
+  RESERVED(16)
+  RESERVED(17)
+  RESERVED(18)
+  RESERVED(19)
+  RESERVED(20)
+  RESERVED(21)
+  RESERVED(22)
+  RESERVED(23)
+  RESERVED(24)
+  RESERVED(27)
+  RESERVED(29)
+  RESERVED(30)
+  RESERVED(31)
+  RESERVED(32)
+  RESERVED(33)
+  RESERVED(34)
+  RESERVED(35)
+  RESERVED(36)
+  RESERVED(37)
+  RESERVED(38)
+  RESERVED(39)
+  RESERVED(40)
+  RESERVED(41)
+  RESERVED(42)
+  RESERVED(43)
+  RESERVED(44)
+  RESERVED(45)
 #undef RESERVED
-                          const
-      char16_t* ExportD(int32_t, int32_t, int32_t, int32_t, int32_t, int32_t) noexcept override;
+  // clang-format on
+  const char16_t* ExportD(int32_t, int32_t, int32_t, int32_t, int32_t, int32_t) noexcept override;
   const char16_t* ExportC(int32_t, int32_t, int32_t) noexcept override;
   const char16_t* ExportA(int32_t, int32_t, int32_t, int32_t, int32_t) noexcept override;
   const char16_t* ExportB(int32_t, int32_t) noexcept override;
