@@ -1,5 +1,7 @@
 #include "CExtractor.h"
 
+#include <cstdint>
+#include <cstdlib>
 #include <new>
 #include <utility>
 
@@ -9,8 +11,25 @@
 
 namespace RESTClient {
 
+namespace {
+
+// The limit from kCompressionOutputLimitVariable, or the default.
+uint32_t InitialOutputLimit() noexcept {
+  const char* text = std::getenv(kCompressionOutputLimitVariable);
+  if (text == nullptr || *text == 0) return kCompressionDefaultOutputLimit;
+  uint64_t value = 0;
+  for (const char* digit = text; *digit != 0; ++digit) {
+    if (*digit < '0' || *digit > '9') return kCompressionDefaultOutputLimit;
+    value = value * 10 + static_cast<uint64_t>(*digit - '0');
+    if (value > UINT32_MAX) return kCompressionDefaultOutputLimit;
+  }
+  return value == 0 ? kCompressionDefaultOutputLimit : static_cast<uint32_t>(value);
+}
+
+}  // namespace
+
 CExtractor::CExtractor(std::unique_ptr<compression::Inflater> inflater) noexcept
-    : inflater_(std::move(inflater)), outputLimit_(kCompressionDefaultOutputLimit) {}
+    : inflater_(std::move(inflater)), outputLimit_(InitialOutputLimit()) {}
 
 CExtractor* CExtractor::Create() noexcept {
   std::unique_ptr<compression::Inflater> inflater = compression::CreateInflater();

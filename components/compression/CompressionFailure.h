@@ -41,6 +41,11 @@ inline constexpr int32_t kCompressionOutOfMemory = -210;
 // made, and only a few hundred kilobytes besides.
 inline constexpr uint32_t kCompressionDefaultOutputLimit = 1u << 30;  // 1 GiB
 
+// A host that loads the module (which never sets a limit itself) may set the
+// limit of every new extractor with this environment variable: a number of
+// bytes from 1 to 4294967295. Other values are ignored.
+inline constexpr char kCompressionOutputLimitVariable[] = "RESTCLIENT_GZIP_OUTPUT_LIMIT";
+
 // A short English text for a result of this component (for messages).
 inline const char* CompressionFailureText(int32_t result) {
   switch (result) {

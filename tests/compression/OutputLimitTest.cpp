@@ -85,6 +85,36 @@ TEST_P(ExtractorLimitTest, DefaultLimitIsFarAboveCommonBodies) {
   EXPECT_EQ(decoded.length, 64u * kMiB);
 }
 
+// Hosts set the limit of new extractors through the environment, since the
+// module never sets one.
+TEST_P(ExtractorLimitTest, EnvironmentSetsTheLimitOfNewExtractors) {
+  const std::string body = GzipOfZeros(2 * kMiB);
+  struct Case {
+    const char* value;
+    int32_t expected;
+  };
+  const Case cases[] = {{"1048576", kCompressionTooLarge},
+                        {"2097152", 1},
+                        {"0", 1},  // ignored: the default applies
+                        {"12abc", 1},
+                        {"99999999999", 1},
+                        {"", 1}};
+  for (const auto& c : cases) {
+    setenv(kCompressionOutputLimitVariable, c.value, 1);
+    IExtractor* fresh = ExtractorFactory(GetParam().path)();
+    unsetenv(kCompressionOutputLimitVariable);
+    ASSERT_NE(fresh, nullptr);
+    const uint8_t* output = nullptr;
+    uint32_t length = 0;
+    EXPECT_EQ(
+        fresh->Decompress(reinterpret_cast<const uint8_t*>(body.data()),
+                          static_cast<uint32_t>(body.size()), &output, &length, kExtractorGzip),
+        c.expected)
+        << c.value;
+    fresh->ReleaseExtractor();
+  }
+}
+
 // 64 MiB of zeros is about 64 KiB of gzip.
 TEST_P(ExtractorLimitTest, BombFailsWithoutHoldingMoreThanTheLimit) {
   const std::string bomb = GzipOfZeros(64u * kMiB);

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <zlib.h>
 
+#include <cstdlib>
 #include <string>
 
 #include "restclient/RestClientModule.h"
@@ -121,6 +122,18 @@ TEST_F(ExchangeOverHttp, BrokenGzipFails) {
     EXPECT_EQ(Get("/broken"), kStatusDecompressionFailed);
     EXPECT_EQ(out, nullptr);
   }
+}
+
+// 64 MiB of zeros is about 64 KiB of gzip; with a 1 MiB limit the module's
+// extractor gives up instead of holding the expansion.
+TEST_F(ExchangeOverHttp, ABodyThatExpandsPastTheLimitFails) {
+  setenv("RESTCLIENT_GZIP_OUTPUT_LIMIT", "1048576", 1);
+  server.enqueue(Body(Gzip(std::string(64u << 20, '\0')), "text/plain", "gzip"));
+  EXPECT_EQ(Get("/bomb"), kStatusDecompressionFailed);
+  unsetenv("RESTCLIENT_GZIP_OUTPUT_LIMIT");
+  server.enqueue(Body(Gzip(std::string(1000, 'a')), "text/plain", "gzip"));
+  ASSERT_EQ(Get("/fine"), 1);
+  EXPECT_EQ(Out().size(), 1000u);
 }
 
 TEST_F(ExchangeOverHttp, OtherCodingsPassUnchanged) {

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "ModuleFixture.h"
+#include "delegate/ForwardingDelegate.h"
 #include "restclient/StatusCodes.h"
 #include "restclient/TextEncoding.h"
 
@@ -141,6 +142,27 @@ TEST_F(DataBoundTransfers, AClientThatIsItsOwnDelegate) {
   transport->responseBody = "[1]";
   EXPECT_EQ(client->RetrieveGet2(kObject, u"http://h/"), 7);
   EXPECT_EQ(World().events.back(), "import.Import2:[1]");
+}
+
+TEST_F(DataBoundTransfers, AForwardingDelegateReachesTheClientsOwnOperations) {
+  // A subclass sees every call on its way.
+  struct Counting : ForwardingDelegate {
+    using ForwardingDelegate::ForwardingDelegate;
+    int exports = 0;
+    const char16_t* ExportDataC(IDataBoundObject* object, int32_t a, int32_t b,
+                                int32_t c) noexcept override {
+      ++exports;
+      return ForwardingDelegate::ExportDataC(object, a, b, c);
+    }
+  } forwarding(client);
+  client->SetDelegate(&forwarding);
+  ASSERT_EQ(client->SubmitDataC(url, &out, kObject, 1, 2, 3), 1);
+  EXPECT_EQ(forwarding.exports, 1);
+  EXPECT_EQ(World().events, (Events{"gridlet.create.1", "export.ExportC:1,2,3", "export.release"}));
+  EXPECT_EQ(transport->sentText, u"exported");
+  transport->responseBody = "[2]";
+  EXPECT_EQ(client->RetrieveGet(kObject, url, nullptr), 7);
+  EXPECT_EQ(World().events.back(), "import.Import:[2]");
 }
 
 class Retrievals : public DataBoundTransfers {

@@ -70,6 +70,16 @@ TEST_F(ResponseBody, OnlyGzipIsUndone) {
   for (int32_t method : World().decompressMethods) EXPECT_EQ(method, kExtractorGzip);
 }
 
+TEST_F(ResponseBody, AnEmptyGzipBodyHasNothingToUndo) {
+  Respond("", u"gzip");
+  World().events.clear();
+  EXPECT_EQ(Body(), "");
+  const char16_t* out = u"untouched";
+  EXPECT_EQ(client->SendRequestWithoutBody(u"HEAD", u"http://h/", &out), 1);
+  EXPECT_EQ(std::u16string(out), u"untouched");
+  EXPECT_EQ(World().events, Events{});
+}
+
 TEST_F(ResponseBody, GzipWithoutBytesOrThatCannotBeUndoneFails) {
   Respond("z", u"gzip");
   transport->nullResponseBody = true;

@@ -113,6 +113,12 @@ bool CRestClient::LoadExtractor() noexcept {
 int32_t CRestClient::DecompressBody(const uint8_t* bytes, uint32_t length,
                                     const WideString& coding) noexcept {
   if (bytes == nullptr) return kStatusDecompressionFailed;
+  // An empty body (a HEAD, 204 or 304 answer that names its coding) has
+  // nothing to decode.
+  if (length == 0) {
+    decompressedData = nullptr;
+    return kNoCoding;
+  }
   if (EqualsIgnoringAsciiCase(coding, u"gzip")) {
     if (!LoadExtractor()) return kStatusDecompressionFailed;
     const int32_t result = extractor->Decompress(bytes, length, &decompressedData,
