@@ -50,6 +50,20 @@ std::u16string FakeTransport::Block() const {
   return block;
 }
 
+void FakeTransport::RecordSend() {
+  sent_ = true;
+  lastStatus_ = statusCode;
+  if (!statusQueue.empty()) {
+    lastStatus_ = statusQueue.front();
+    statusQueue.pop_front();
+  }
+  std::u16string authorization;
+  for (const auto& line : lines) {
+    if (line.rfind(u"Authorization: ", 0) == 0) authorization = line.substr(15);
+  }
+  sentAuthorizations.push_back(authorization);
+}
+
 int32_t FakeTransport::SetOptionA(int32_t value) noexcept {
   calls.push_back("SetOptionA");
   optionsA.push_back(value);
@@ -112,6 +126,7 @@ int32_t FakeTransport::GetRequestHeaderBlock(const char16_t** block) noexcept {
 int32_t FakeTransport::SendBytes(const char16_t* method, const char16_t* url, const uint8_t* bytes,
                                  uint32_t count) noexcept {
   calls.push_back("SendBytes");
+  RecordSend();
   sentBytes.assign(reinterpret_cast<const char*>(bytes), count);
   lastMethod = method;
   lastUrl = url;
@@ -121,6 +136,7 @@ int32_t FakeTransport::SendBytes(const char16_t* method, const char16_t* url, co
 int32_t FakeTransport::SendText(const char16_t* method, const char16_t* url, const char16_t* text,
                                 int32_t encoding) noexcept {
   calls.push_back("SendText");
+  RecordSend();
   sentText = text != nullptr ? text : u"";
   sentEncoding = encoding;
   lastMethod = method;
@@ -130,6 +146,7 @@ int32_t FakeTransport::SendText(const char16_t* method, const char16_t* url, con
 
 int32_t FakeTransport::SendNoBody(const char16_t* method, const char16_t* url) noexcept {
   calls.push_back("SendNoBody");
+  RecordSend();
   lastMethod = method;
   lastUrl = url;
   return sendResult;
@@ -161,7 +178,7 @@ int32_t FakeTransport::GetResponseBytes(const uint8_t** bytes, uint32_t* count) 
 
 int32_t FakeTransport::GetStatusCode() noexcept {
   calls.push_back("GetStatusCode");
-  return statusCode;
+  return sent_ ? lastStatus_ : statusCode;
 }
 
 int32_t FakeTransport::GetStatusText(const char16_t** text) noexcept {

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <deque>
 #include <map>
 #include <string>
 #include <vector>
@@ -34,6 +35,7 @@ class FakeTransport final : public IHttpClient {
   bool nullResponseBody = false;  // GetResponseBytes hands out a null pointer
   int32_t bytesResult = 1;        // result of GetResponseBytes
   int32_t optionResult = 1;
+  std::deque<int32_t> statusQueue;  // the status of each next send, then statusCode
 
   // --- record ---
   std::vector<std::string> calls;  // operation names in order
@@ -41,6 +43,7 @@ class FakeTransport final : public IHttpClient {
   std::string sentBytes;    // SendBytes
   std::u16string sentText;  // SendText
   int32_t sentEncoding = -1;
+  std::vector<std::u16string> sentAuthorizations;  // "" when a send had none
   std::vector<int32_t> optionsA, optionsB;
 
   std::u16string Block() const;
@@ -80,6 +83,9 @@ class FakeTransport final : public IHttpClient {
   void DestroyClient() noexcept override;
 
  private:
+  void RecordSend();
+  int32_t lastStatus_ = 0;  // the status of the last send
+  bool sent_ = false;
   std::u16string handedOut_;  // the text of the last out-pointer
 };
 

@@ -1,7 +1,9 @@
 // The token cache key. It covers every text of the token request that the
-// OAuth component sends to obtain a token, exactly as given (no case
-// folding), each field length-prefixed so that no two requests share an
-// encoding, and is digested with MD5 into a fixed-size key. Two requests
+// OAuth component sends to obtain a token (grant, credentials, the grant's
+// values and their names, scope, token location, client authentication,
+// extra parameters and headers), exactly as given (no case folding), each
+// field length-prefixed so that no two requests share an encoding, and is
+// digested with MD5 into a fixed-size key. Two requests
 // that the authorization server could answer differently never share a
 // cached token.
 #include <string>
@@ -17,8 +19,7 @@ namespace {
 constexpr char16_t kPasswordGrant[] = u"password";
 constexpr char16_t kClientCredentialsGrant[] = u"client_credentials";
 
-// Grant-specific values taken into the key (GetValueAt 0 to this - 1).
-constexpr int32_t kKeyedValues = 8;
+constexpr int32_t kKeyedValues = kTokenRequestValueCount;
 
 bool Equals(const char16_t* text, const char16_t* literal) {
   while (*text != 0 && *text == *literal) {
@@ -58,6 +59,11 @@ bool AppendField(ByteString& encoded, const char16_t* text) {
   return true;
 }
 
+std::u16string ToUtf16Decimal(int32_t value) {
+  const std::string digits = std::to_string(value);
+  return std::u16string(digits.begin(), digits.end());
+}
+
 template <class Getter>
 const char16_t* Read(ITokenRequest* request, Getter getter) {
   const char16_t* text = nullptr;
@@ -91,9 +97,31 @@ WideString MakeCacheKey(ITokenRequest* request) {
   bool ok = AppendField(encoded, grantType) && AppendField(encoded, clientId) &&
             AppendField(encoded, clientSecret) && AppendField(encoded, userName) &&
             AppendField(encoded, password);
-  for (const char16_t* value : values) ok = ok && AppendField(encoded, value);
+  for (int32_t i = 0; i < kKeyedValues; ++i) {
+    const char16_t* name = nullptr;
+    request->GetValueName(&name, i);
+    ok = ok && AppendField(encoded, name) && AppendField(encoded, values[i]);
+  }
   ok = ok && AppendField(encoded, Read(request, &ITokenRequest::GetOptionalTextA)) &&
        AppendField(encoded, Read(request, &ITokenRequest::GetOptionalTextB));
+  // How the client authenticates, and the extra parameters and headers
+  // that go with the request: each list ends with a field that is not set.
+  const std::u16string style = ToUtf16Decimal(request->GetClientAuthentication());
+  ok = ok && AppendField(encoded, style.c_str());
+  for (bool headers : {false, true}) {
+    for (int32_t i = 0; ok && i <= kTokenRequestListLimit; ++i) {
+      const char16_t* name = nullptr;
+      const char16_t* value = nullptr;
+      if (headers) {
+        request->GetHeader(&name, &value, i);
+      } else {
+        request->GetBodyParameter(&name, &value, i);
+      }
+      ok = AppendField(encoded, name);
+      if (name == nullptr) break;
+      ok = ok && AppendField(encoded, value);
+    }
+  }
   if (!ok || encoded.size() > UINT32_MAX) return WideString();
 
   char* digest = Md5Hex(reinterpret_cast<const uint8_t*>(encoded.data()),

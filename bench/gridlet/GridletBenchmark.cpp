@@ -1,0 +1,155 @@
+// Importing a 100 MiB JSON array (500,000 rows of eight fields) into a
+// DataTable through the component, as the module calls it, against raw
+// parses of the same bytes: nlohmann::json's DOM parse, its SAX parse with
+// a handler that keeps nothing (the floor of any import on that parser),
+// and simdjson's DOM parse where simdjson exists (SimdjsonReference.cpp).
+// Then the export of the imported table. Tables and parse results are
+// destroyed outside the timed part.
+#include <benchmark/benchmark.h>
+#include <dlfcn.h>
+
+#include <cstdio>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <string>
+
+#include "RatioReporter.h"
+#include "SimdjsonReference.h"
+#include "TableDocument.h"
+#include "datatable/DataTable.h"
+#include "restclient/components/IGridletInterface.h"
+
+namespace RESTClient::bench {
+
+namespace {
+
+CreateGridletInterfaceFunction Factory() {
+  static CreateGridletInterfaceFunction factory = []() -> CreateGridletInterfaceFunction {
+    void* library = dlopen(TQGRIDLET_PATH, RTLD_NOW | RTLD_LOCAL);
+    if (library == nullptr) return nullptr;
+    return reinterpret_cast<CreateGridletInterfaceFunction>(
+        dlsym(library, "CreateGridletInterface"));
+  }();
+  return factory;
+}
+
+int32_t ImportDocument(DataTable& table) {
+  auto* import = static_cast<IGridletImport*>(Factory()(&table, kGridletModeImport));
+  if (import == nullptr) return -1;
+  const std::string& document = TheDocument();
+  const int32_t rows = import->Import(reinterpret_cast<const uint8_t*>(document.data()),
+                                      static_cast<uint32_t>(document.size()));
+  import->Release();
+  return rows;
+}
+
+void SetDocumentBytes(benchmark::State& state) {
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * TheDocument().size()));
+}
+
+void ComponentImport(benchmark::State& state) {
+  if (Factory() == nullptr) {
+    state.SkipWithError("cannot load the component");
+    return;
+  }
+  for (auto _ : state) {
+    auto table = std::make_unique<DataTable>();
+    const int32_t rows = ImportDocument(*table);
+    state.PauseTiming();
+    if (rows != static_cast<int32_t>(kDocumentRows)) state.SkipWithError("import failed");
+    table.reset();
+    state.ResumeTiming();
+    if (rows != static_cast<int32_t>(kDocumentRows)) break;
+  }
+  SetDocumentBytes(state);
+}
+
+void NlohmannDomParse(benchmark::State& state) {
+  for (auto _ : state) {
+    auto parsed = std::make_unique<nlohmann::json>(nlohmann::json::parse(TheDocument()));
+    state.PauseTiming();
+    const bool complete = parsed->size() == kDocumentRows;
+    parsed.reset();
+    state.ResumeTiming();
+    if (!complete) {
+      state.SkipWithError("parse failed");
+      break;
+    }
+  }
+  SetDocumentBytes(state);
+}
+
+void NlohmannSaxAccept(benchmark::State& state) {
+  for (auto _ : state) {
+    if (!nlohmann::json::accept(TheDocument())) {
+      state.SkipWithError("parse failed");
+      break;
+    }
+  }
+  SetDocumentBytes(state);
+}
+
+// Bytes processed: the UTF-16 code units of the text, one per character of
+// the mostly-ASCII document.
+void ComponentExport(benchmark::State& state) {
+  DataTable table;
+  if (Factory() == nullptr || ImportDocument(table) != static_cast<int32_t>(kDocumentRows)) {
+    state.SkipWithError("import failed");
+    return;
+  }
+  size_t units = 0;
+  for (auto _ : state) {
+    auto* exporter = static_cast<IGridletExport*>(Factory()(&table, kGridletModeExport));
+    const char16_t* text = exporter == nullptr ? nullptr : exporter->ExportB(0, -1);
+    state.PauseTiming();
+    units = text == nullptr ? 0 : std::char_traits<char16_t>::length(text);
+    if (exporter != nullptr) exporter->Release();
+    state.ResumeTiming();
+    if (units == 0) {
+      state.SkipWithError("export failed");
+      break;
+    }
+  }
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * units));
+}
+
+void Register(const char* name, void (*function)(benchmark::State&)) {
+  benchmark::RegisterBenchmark(name, function)
+      ->Unit(benchmark::kMillisecond)
+      ->UseRealTime()
+      ->Iterations(3)
+      ->Repetitions(3)
+      ->ReportAggregatesOnly(true);
+}
+
+}  // namespace
+
+}  // namespace RESTClient::bench
+
+int main(int argc, char** argv) {
+  using namespace RESTClient::bench;
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  std::printf("document: %zu rows, %zu bytes\n", kDocumentRows, TheDocument().size());
+
+  Register("ComponentImport", ComponentImport);
+  Register("NlohmannDomParse", NlohmannDomParse);
+  Register("NlohmannSaxAccept", NlohmannSaxAccept);
+#ifdef GRIDLET_BENCH_SIMDJSON
+  Register("SimdjsonDomParse", SimdjsonDomParse);
+#endif
+  Register("ComponentExport", ComponentExport);
+
+  RatioReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  benchmark::Shutdown();
+
+  std::printf(
+      "\nspeed ratios (above 1: the first is faster; the import aims at 0.5 or more "
+      "of NlohmannDomParse):\n");
+  reporter.PrintSpeedRatio("ComponentImport", "NlohmannDomParse");
+  reporter.PrintSpeedRatio("ComponentImport", "NlohmannSaxAccept");
+  reporter.PrintSpeedRatio("ComponentImport", "SimdjsonDomParse");
+  reporter.PrintSpeedRatio("NlohmannDomParse", "SimdjsonDomParse");
+  return 0;
+}

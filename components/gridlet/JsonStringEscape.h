@@ -1,0 +1,110 @@
+// A text as a JSON string, quotes included, with the fewest escapes: the
+// quote, the backslash and the control characters U+0000..U+001F (the
+// short forms \b \f \n \r \t where JSON has them, \u00XX otherwise). In
+// UTF-16 an unpaired surrogate is escaped as \uXXXX as well, so that the
+// output stays convertible to UTF-8; everything else is copied as it is.
+// The same rule for UTF-8 (nested values of an import) and UTF-16 (exports)
+// makes one canonical form.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace RESTClient::gridlet {
+
+namespace escape_detail {
+
+inline constexpr char kHexDigits[] = "0123456789abcdef";
+
+template <typename Char>
+void AppendUnicodeEscape(std::basic_string<Char>& out, char16_t unit) {
+  const Char escape[6] = {Char('\\'),
+                          Char('u'),
+                          Char(kHexDigits[(unit >> 12) & 0xF]),
+                          Char(kHexDigits[(unit >> 8) & 0xF]),
+                          Char(kHexDigits[(unit >> 4) & 0xF]),
+                          Char(kHexDigits[unit & 0xF])};
+  out.append(escape, 6);
+}
+
+template <typename Char>
+void AppendEscaped(std::basic_string<Char>& out, char16_t unit) {
+  switch (unit) {
+    case u'"':
+      out.append({Char('\\'), Char('"')});
+      return;
+    case u'\\':
+      out.append({Char('\\'), Char('\\')});
+      return;
+    case u'\b':
+      out.append({Char('\\'), Char('b')});
+      return;
+    case u'\f':
+      out.append({Char('\\'), Char('f')});
+      return;
+    case u'\n':
+      out.append({Char('\\'), Char('n')});
+      return;
+    case u'\r':
+      out.append({Char('\\'), Char('r')});
+      return;
+    case u'\t':
+      out.append({Char('\\'), Char('t')});
+      return;
+    default:
+      AppendUnicodeEscape(out, unit);
+  }
+}
+
+inline bool NeedsEscape(char byte) {
+  return byte == '"' || byte == '\\' || static_cast<unsigned char>(byte) < 0x20;
+}
+
+inline bool NeedsEscape(char16_t unit) {
+  return unit == u'"' || unit == u'\\' || unit < 0x20 || (unit >= 0xD800 && unit <= 0xDFFF);
+}
+
+inline bool IsHighSurrogate(char16_t unit) {
+  return unit >= 0xD800 && unit <= 0xDBFF;
+}
+inline bool IsLowSurrogate(char16_t unit) {
+  return unit >= 0xDC00 && unit <= 0xDFFF;
+}
+
+}  // namespace escape_detail
+
+// Appends `text` (valid UTF-8) as a JSON string.
+inline void AppendJsonString(std::string& out, std::string_view text) {
+  out.push_back('"');
+  size_t runStart = 0;
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (!escape_detail::NeedsEscape(text[i])) continue;
+    out.append(text.data() + runStart, i - runStart);
+    escape_detail::AppendEscaped(out, static_cast<char16_t>(static_cast<unsigned char>(text[i])));
+    runStart = i + 1;
+  }
+  out.append(text.data() + runStart, text.size() - runStart);
+  out.push_back('"');
+}
+
+// Appends `text` (any UTF-16, unpaired surrogates included) as a JSON string.
+inline void AppendJsonString(std::u16string& out, std::u16string_view text) {
+  using namespace escape_detail;
+  out.push_back(u'"');
+  size_t runStart = 0;
+  for (size_t i = 0; i < text.size(); ++i) {
+    const char16_t unit = text[i];
+    if (!NeedsEscape(unit)) continue;
+    if (IsHighSurrogate(unit) && i + 1 < text.size() && IsLowSurrogate(text[i + 1])) {
+      ++i;  // a pair: copied as it is
+      continue;
+    }
+    out.append(text.data() + runStart, i - runStart);
+    AppendEscaped(out, unit);
+    runStart = i + 1;
+  }
+  out.append(text.data() + runStart, text.size() - runStart);
+  out.push_back(u'"');
+}
+
+}  // namespace RESTClient::gridlet

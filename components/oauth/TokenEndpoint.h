@@ -1,0 +1,44 @@
+// The seam between the component and the library that speaks HTTP.
+// CurlTokenEndpoint.cpp implements it with libcurl; a WinHTTP backend can
+// implement the same declaration for the Windows build.
+//
+// What every backend must do:
+// - send one POST to `url` with exactly the given header lines, in order,
+//   plus only what HTTP needs (Host, Content-Length);
+// - share nothing with an earlier call: no connection, cookie or
+//   credential of one call reaches another;
+// - verify the TLS peer and host name always, with at least the TLS
+//   version of `secureProtocol`;
+// - never follow a redirect: a 3xx answer is handed back as it is;
+// - end the exchange after `timeoutSeconds`, and connecting alone after
+//   kOAuthConnectTimeoutSeconds;
+// - hand back the final status and the body, never more than
+//   kOAuthAnswerLimit bytes (a larger body is kOAuthAnswerTooLarge);
+// - answer 1 or one of the transport values of OAuthFailure.h (-420 ...),
+//   or kOAuthOutOfMemory.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "TokenRequestFields.h"
+
+namespace RESTClient::oauth {
+
+struct EndpointRequest {
+  std::string url;                 // checked by CheckTokenLocation
+  std::vector<NamedText> headers;  // checked by BuildRequestHeaders
+  std::string body;                // application/x-www-form-urlencoded
+  int32_t secureProtocol = kSecureProtocolDefault;
+  int32_t timeoutSeconds = 0;  // > 0
+};
+
+struct EndpointAnswer {
+  int32_t status = 0;
+  std::string body;
+};
+
+int32_t PostToTokenEndpoint(const EndpointRequest& request, EndpointAnswer& answer) noexcept;
+
+}  // namespace RESTClient::oauth

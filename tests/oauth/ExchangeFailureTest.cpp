@@ -1,0 +1,198 @@
+// Exchanges that give no response: transport failures, answers too large,
+// redirects, answers that are no JSON object, and HTTP errors without an
+// OAuth error. Also the failure values themselves.
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <openssl/ssl.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <set>
+#include <string_view>
+
+#include "OAuthFixture.h"
+#include "TlsLoopbackEndpoint.h"
+
+namespace RESTClient::test {
+namespace {
+
+// A loopback port that nothing listens on (bound, then closed).
+uint16_t ClosedPort() {
+  const int fd = socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  socklen_t length = sizeof address;
+  EXPECT_EQ(bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+  EXPECT_EQ(getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length), 0);
+  close(fd);
+  return ntohs(address.sin_port);
+}
+
+// A JSON object with a usable token, padded to exactly `size` bytes.
+std::string TokenAnswerOfSize(size_t size) {
+  const std::string head = R"({"access_token":"t","padding":")";
+  const std::string tail = "\"}";
+  return head + std::string(size - head.size() - tail.size(), 'x') + tail;
+}
+
+using ExchangeFailure = OAuthTest;
+
+TEST_F(ExchangeFailure, AClosedPortIsAConnectFailure) {
+  request.setTokenLocation(Widen("http://127.0.0.1:" + std::to_string(ClosedPort()) + "/token"));
+  ExpectFailure(kOAuthConnectFailed, false);
+}
+
+TEST_F(ExchangeFailure, AServerThatSpeaksNoTlsIsATlsFailure) {
+  request.setTokenLocation(Widen("https://127.0.0.1:" + std::to_string(server.port()) + "/token"));
+  ExpectFailure(kOAuthTlsFailed, true);
+}
+
+TEST_F(ExchangeFailure, AnUntrustedCertificateIsRefused) {
+  TlsLoopbackEndpoint endpoint;
+  request.setTokenLocation(Widen(endpoint.url("/token")));
+  ExpectFailure(kOAuthTlsFailed, true);
+  endpoint.stop();
+  EXPECT_EQ(endpoint.connectionsAccepted(), 1u);
+  EXPECT_EQ(endpoint.handshakesCompleted(), 0u);
+  EXPECT_EQ(endpoint.lastFailureReason(), SSL_R_TLSV1_ALERT_UNKNOWN_CA);
+}
+
+TEST_F(ExchangeFailure, TheSecureProtocolIsTheLowestTlsVersionOffered) {
+  // Against an endpoint that speaks TLS 1.2 at most, a client that accepts
+  // 1.2 gets as far as the certificate; one that asks for 1.3 does not.
+  const std::pair<int32_t, int> cases[] = {
+      {kSecureProtocolDefault, SSL_R_TLSV1_ALERT_UNKNOWN_CA},
+      {kSecureProtocolTls12, SSL_R_TLSV1_ALERT_UNKNOWN_CA},
+      {kSecureProtocolTls13, SSL_R_UNSUPPORTED_PROTOCOL},
+  };
+  for (const auto& [secureProtocol, reason] : cases) {
+    SCOPED_TRACE(secureProtocol);
+    TlsLoopbackEndpoint tls12Only(TLS1_2_VERSION);
+    request.setTokenLocation(Widen(tls12Only.url("/token")));
+    ASSERT_TRUE(request.setSecureProtocol(secureProtocol));
+    ExpectFailure(kOAuthTlsFailed, true);
+    tls12Only.stop();
+    EXPECT_EQ(tls12Only.lastFailureReason(), reason);
+  }
+}
+
+TEST(TlsLoopbackEndpoint, CompletesTheHandshakeOfAClientThatTrustsAnyPeer) {
+  // Without this, the test above could pass on an endpoint that never
+  // completes a handshake at all.
+  TlsLoopbackEndpoint endpoint;
+  const int fd = socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  address.sin_port = htons(endpoint.port());
+  ASSERT_EQ(connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+  SSL_CTX* context = SSL_CTX_new(TLS_client_method());
+  SSL* ssl = SSL_new(context);
+  SSL_set_fd(ssl, fd);
+  EXPECT_EQ(SSL_connect(ssl), 1);
+  SSL_free(ssl);
+  SSL_CTX_free(context);
+  close(fd);
+  endpoint.stop();
+  EXPECT_EQ(endpoint.handshakesCompleted(), 1u);
+}
+
+TEST_F(ExchangeFailure, AConnectionClosedWithoutAnswerIsLost) {
+  ScriptedResponse close;
+  close.closeWithoutAnswer = true;
+  server.enqueue(close);
+  ExpectFailure(kOAuthConnectionLost, true);
+}
+
+TEST_F(ExchangeFailure, AnAnswerLargerThanOneMebibyteIsRefused) {
+  for (const bool chunked : {false, true}) {
+    SCOPED_TRACE(chunked ? "chunked" : "with Content-Length");
+    ScriptedResponse large = JsonAnswer(200, TokenAnswerOfSize(kOAuthAnswerLimit + 1));
+    large.chunked = chunked;
+    server.enqueue(large);
+    ExpectFailure(kOAuthAnswerTooLarge, true);
+  }
+}
+
+TEST_F(ExchangeFailure, AnAnswerOfExactlyOneMebibyteIsRead) {
+  ScriptedResponse exact = JsonAnswer(200, TokenAnswerOfSize(kOAuthAnswerLimit));
+  exact.chunked = true;
+  server.enqueue(exact);
+  ResponsePointer response = SendForResponse();
+  ASSERT_NE(response, nullptr);
+  EXPECT_EQ(TextOf(*response, &ITokenResponse::GetAccessToken), u"t");
+}
+
+TEST_F(ExchangeFailure, ARedirectIsNeverFollowed) {
+  for (const int status : {301, 302, 303, 307, 308}) {
+    SCOPED_TRACE(status);
+    const size_t before = server.requestCount();
+    ScriptedResponse redirect = ScriptedResponse::Redirect(status, server.url("/elsewhere"));
+    redirect.body = R"({"access_token":"t"})";
+    server.enqueue(redirect);
+    ExpectFailure(kOAuthRedirected, true);
+    EXPECT_EQ(server.requestCount(), before + 1);
+  }
+}
+
+struct AnswerCase {
+  int status;
+  std::string body;
+  int32_t expected;
+};
+
+TEST_F(ExchangeFailure, AnswersThatAreNoUsableJsonGiveNoResponse) {
+  const AnswerCase cases[] = {
+      {200, "access_token=t", kOAuthNotJson},
+      {200, "", kOAuthNotJson},
+      {200, R"({"access_token":"t")", kOAuthNotJson},
+      {200, "{\"access_token\":\"\xFF\"}", kOAuthNotJson},
+      {200, R"([{"access_token":"t"}])", kOAuthNotJsonObject},
+      {200, R"("access_token")", kOAuthNotJsonObject},
+      {200, "null", kOAuthNotJsonObject},
+      {200, std::string(400000, '[') + std::string(400000, ']'), kOAuthNotJsonObject},
+      {500, "Internal Server Error", kOAuthHttpError},
+      {500, R"({"message":"down"})", kOAuthHttpError},
+      {400, R"({"error":null})", kOAuthHttpError},
+      {404, R"(["error"])", kOAuthHttpError},
+  };
+  for (const AnswerCase& answer : cases) {
+    SCOPED_TRACE(answer.body.substr(0, 40));
+    SCOPED_TRACE(answer.status);
+    server.enqueue(JsonAnswer(answer.status, answer.body));
+    ExpectFailure(answer.expected, true);
+  }
+}
+
+TEST(OAuthFailure, ValuesAreDistinctNamedAndApartFromOtherComponents) {
+  const int32_t values[] = {
+      kOAuthFailed,           kOAuthInvalidArgument,
+      kOAuthOutOfMemory,      kOAuthMissingTokenLocation,
+      kOAuthBadTokenLocation, kOAuthMissingGrantType,
+      kOAuthMissingValue,     kOAuthInvalidText,
+      kOAuthInvalidParameter, kOAuthInvalidHeader,
+      kOAuthInvalidOption,    kOAuthTransportFailed,
+      kOAuthDnsFailed,        kOAuthConnectFailed,
+      kOAuthTlsFailed,        kOAuthTimedOut,
+      kOAuthConnectionLost,   kOAuthAnswerTooLarge,
+      kOAuthRedirected,       kOAuthHttpError,
+      kOAuthNotJson,          kOAuthNotJsonObject,
+  };
+  std::set<int32_t> seenValues;
+  std::set<std::string_view> seenTexts;
+  for (const int32_t value : values) {
+    EXPECT_LE(value, -400);
+    EXPECT_GT(value, -500);
+    EXPECT_TRUE(seenValues.insert(value).second) << value;
+    const char* text = OAuthFailureText(value);
+    ASSERT_NE(text, nullptr) << value;
+    EXPECT_TRUE(seenTexts.insert(text).second) << text;
+  }
+  EXPECT_STREQ(OAuthFailureText(1), "success");
+  EXPECT_EQ(OAuthFailureText(-1), nullptr);
+  EXPECT_EQ(OAuthFailureText(-100), nullptr);
+}
+
+}  // namespace
+}  // namespace RESTClient::test
