@@ -77,5 +77,22 @@ TEST_F(ModuleWithGridlet, ASubmissionPostsTheSelectedRows) {
   EXPECT_EQ(server.requests().size(), sent);
 }
 
+TEST_F(ModuleWithGridlet, ASubmissionGoesInTheRequestsCharset) {
+  const std::string utf8 =
+      "[{\"city\":\"K\xC3\xB6ln\",\"n\":1.50,\"ok\":false,\"tags\":[\"a\",\"\xC3\xA9\"]}]";
+  ASSERT_EQ(ImportData(utf8), 1);
+  const char16_t* response = nullptr;
+  // Without a charset the text goes as UTF-8: exactly the imported document.
+  ASSERT_EQ(client->SubmitDataB(Url("/utf8"), &response, &table, 0, kExportToEnd), 1);
+  EXPECT_EQ(server.last().body, utf8);
+  ASSERT_EQ(client->SetRequestHeader(WideString(u"Content-Type"),
+                                     WideString(u"application/json; charset=ISO-8859-1"), 1),
+            1);
+  ASSERT_EQ(client->SubmitObjectText(Url("/latin1"), &response, &table), 1);
+  EXPECT_EQ(server.last().body,
+            "[{\"city\":\"K\xF6ln\",\"n\":1.50,\"ok\":false,\"tags\":[\"a\",\"\xE9\"]}]");
+  EXPECT_EQ(server.last().header("Content-Type"), "application/json; charset=ISO-8859-1");
+}
+
 }  // namespace
 }  // namespace RESTClient
