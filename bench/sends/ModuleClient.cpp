@@ -1,0 +1,21 @@
+#include "ModuleClient.h"
+
+#include "restclient/RestClientModule.h"
+#include "restclient/StatusCodes.h"
+
+namespace RESTClient::bench {
+
+ModuleClient::ModuleClient(const std::string& url)
+    : client_(CreateRestClient()), url_(url.begin(), url.end()) {}
+
+ModuleClient::~ModuleClient() {
+  if (client_ != nullptr) client_->Destroy();
+}
+
+bool ModuleClient::Get() {
+  text_ = nullptr;
+  return client_ != nullptr &&
+         client_->SendRequestWithoutBody(u"GET", url_.c_str(), &text_) == kStatusSuccess;
+}
+
+}  // namespace RESTClient::bench

@@ -1,0 +1,31 @@
+// The module's side of the send benchmarks: one client of the module, made
+// once and reused, so that its transport keeps the connection alive; each
+// Get is one SendRequestWithoutBody, as a host makes it.
+#pragma once
+
+#include <string>
+
+#include "restclient/IRestClient.h"
+
+namespace RESTClient::bench {
+
+class ModuleClient {
+ public:
+  explicit ModuleClient(const std::string& url);
+  ~ModuleClient();
+  ModuleClient(const ModuleClient&) = delete;
+  ModuleClient& operator=(const ModuleClient&) = delete;
+
+  // One GET; false unless the module answered success (the transport
+  // missing beside the module fails every Get).
+  bool Get();
+  // The response text of the last Get (empty when there was none).
+  std::u16string text() const { return text_ != nullptr ? std::u16string(text_) : u""; }
+
+ private:
+  IRestClient* client_;
+  std::u16string url_;
+  const char16_t* text_ = nullptr;
+};
+
+}  // namespace RESTClient::bench

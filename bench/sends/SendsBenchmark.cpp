@@ -1,0 +1,148 @@
+// bench_sends: sequential small GETs against the loopback server, the
+// module's SendRequestWithoutBody (one client, reused, so its transport
+// keeps the connection alive) against libcurl used directly with one reused
+// easy handle. Every side makes 20000 requests for the same 60-byte text
+// response, in rounds of 1000 that alternate between the sides, and the
+// ratios are medians over the rounds. A third side, the module again with a
+// response that names its charset, shows the cost of the charset path.
+//
+// Usage: bench_sends (no arguments). Pinning it to one CPU (taskset -c 3
+// bench_sends) steadies the figures and weighs CPU work more.
+#include <curl/curl.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "BoundedServer.h"
+#include "CurlReference.h"
+#include "ModuleClient.h"
+#include "PairedRounds.h"
+#include "Summary.h"
+
+namespace RESTClient::bench {
+namespace {
+
+constexpr size_t kRounds = 20;
+constexpr size_t kBlockSize = 1000;  // requests per side and round
+constexpr size_t kRequestsPerSide = kRounds * kBlockSize;
+static_assert(kRequestsPerSide == 20000);
+constexpr size_t kSides = 3;
+// The measured requests and the few of the checks before them.
+constexpr size_t kRequestBudget = kSides * kRequestsPerSide + 16;
+// A run takes well under a minute; the rounds stop at the time limit, the
+// server a little later whatever happens.
+constexpr std::chrono::seconds kTimeLimit{100};
+constexpr std::chrono::seconds kServerLifetime{120};
+
+constexpr std::string_view kBody = "Sixty bytes of plain text, the size of a small REST answer.\n";
+static_assert(kBody.size() == 60);
+constexpr char kPlainPath[] = "/items/42";
+constexpr char kCharsetPath[] = "/items/42/utf8";
+
+std::map<std::string, test::ScriptedResponse> Responses() {
+  return {{kPlainPath, test::ScriptedResponse::Text(200, std::string(kBody), "text/plain")},
+          {kCharsetPath,
+           test::ScriptedResponse::Text(200, std::string(kBody), "text/plain; charset=utf-8")}};
+}
+
+// Nothing but the loopback server may be asked, whatever the environment
+// says about proxies.
+void IgnoreProxies() {
+  for (const char* name :
+       {"http_proxy", "HTTP_PROXY", "https_proxy", "HTTPS_PROXY", "all_proxy", "ALL_PROXY"}) {
+    unsetenv(name);
+  }
+}
+
+// Before measuring: every side gets the right answer, and the module and
+// libcurl put the same request on the wire (same server, same port), or
+// the comparison would mean nothing. These requests also open the
+// connections that the measured ones reuse.
+bool CheckSides(BoundedServer& server, CurlReference& reference, ModuleClient& module,
+                ModuleClient& moduleWithCharset) {
+  const std::u16string expected(kBody.begin(), kBody.end());
+  if (!reference.Get() || reference.body() != kBody) {
+    std::fprintf(stderr, "libcurl did not get the response\n");
+    return false;
+  }
+  const std::string referenceHead = server.lastRequestHead();
+  if (!module.Get() || module.text() != expected) {
+    std::fprintf(stderr, "the module did not get the response (is the transport beside it?)\n");
+    return false;
+  }
+  const std::string moduleHead = server.lastRequestHead();
+  if (moduleHead != referenceHead) {
+    std::fprintf(stderr, "the requests differ:\n--- libcurl\n%s--- module\n%s",
+                 referenceHead.c_str(), moduleHead.c_str());
+    return false;
+  }
+  if (!moduleWithCharset.Get() || moduleWithCharset.text() != expected) {
+    std::fprintf(stderr, "the module did not decode the response that names its charset\n");
+    return false;
+  }
+  return true;
+}
+
+std::optional<double> RequestsPerSecond(const Side& side) {
+  return Rate(static_cast<double>(kBlockSize), Median(side.blockSeconds));
+}
+
+void PrintSummary(const std::vector<Side>& sides, uint32_t connections) {
+  const Side& reference = sides[0];
+  const Side& module = sides[1];
+  const Side& moduleWithCharset = sides[2];
+  PrintHeading("bench_sends: 20000 sequential GETs per side, 60-byte text response, keep-alive");
+  std::printf("  %zu rounds of %zu requests per side, alternating; medians over the rounds\n",
+              kRounds, kBlockSize);
+  PrintRate("raw libcurl, one easy handle", RequestsPerSecond(reference), "requests/s");
+  PrintRate("module SendRequestWithoutBody", RequestsPerSecond(module), "requests/s");
+  PrintRatio("ratio module / raw libcurl", MedianSpeedRatio(module, reference), 0.9);
+  PrintRate("module, response naming charset=utf-8", RequestsPerSecond(moduleWithCharset),
+            "requests/s");
+  PrintRatio("ratio module (charset=utf-8) / raw libcurl",
+             MedianSpeedRatio(moduleWithCharset, reference));
+  std::printf("  connections opened: %u (one per side when keep-alive holds)\n", connections);
+}
+
+}  // namespace
+}  // namespace RESTClient::bench
+
+int main(int argc, char** argv) {
+  using namespace RESTClient::bench;
+  if (argc > 1) {
+    std::fprintf(stderr, "usage: %s (no arguments)\n", argv[0]);
+    return 2;
+  }
+  IgnoreProxies();
+  if (curl_global_init(CURL_GLOBAL_DEFAULT) != CURLE_OK) {
+    std::fprintf(stderr, "libcurl cannot be set up\n");
+    return 1;
+  }
+  int status = 1;
+  {
+    BoundedServer server(Responses(), kRequestBudget, kServerLifetime);
+    CurlReference reference(server.url(kPlainPath));
+    ModuleClient module(server.url(kPlainPath));
+    ModuleClient moduleWithCharset(server.url(kCharsetPath));
+    if (CheckSides(server, reference, module, moduleWithCharset)) {
+      std::vector<Side> sides;
+      sides.push_back({"raw libcurl", [&] { return reference.Get(); }, {}});
+      sides.push_back({"module", [&] { return module.Get(); }, {}});
+      sides.push_back({"module charset=utf-8", [&] { return moduleWithCharset.Get(); }, {}});
+      const RoundsResult result = RunPairedRounds(sides, kRounds, kBlockSize, kTimeLimit);
+      PrintSummary(sides, server.connectionsAccepted());
+      if (result.complete) {
+        status = 0;
+      } else {
+        std::fprintf(stderr, "bench_sends stopped early: %s\n", result.failure.c_str());
+      }
+    }
+  }
+  curl_global_cleanup();
+  return status;
+}
