@@ -1,5 +1,6 @@
 #include "restclient/request/BodyEncoding.h"
 
+#include <bit>
 #include <cerrno>
 #include <cstring>
 
@@ -34,13 +35,20 @@ int32_t EncodeRequestBody(const WideString& charset, const char16_t* body, uint8
   if (units == 0) return kStatusSuccess;
   if (units > (UINT32_MAX - 1) / 2) return kStatusConversionFailed;
   const uint32_t byteCount = static_cast<uint32_t>(units * 2);
-  auto* input = static_cast<uint8_t*>(ShrAllocate(byteCount + 1));
-  if (input == nullptr) return kStatusConversionFailed;
-  for (size_t i = 0; i < units; ++i) {
-    input[2 * i] = static_cast<uint8_t>(body[i] & 0xFF);
-    input[2 * i + 1] = static_cast<uint8_t>(body[i] >> 8);
+  // The host's text is UTF-16LE already where the machine is little-endian;
+  // elsewhere it is copied into that byte order first.
+  uint8_t* reordered = nullptr;
+  const uint8_t* input = reinterpret_cast<const uint8_t*>(body);
+  if constexpr (std::endian::native != std::endian::little) {
+    reordered = static_cast<uint8_t*>(ShrAllocate(byteCount + 1));
+    if (reordered == nullptr) return kStatusConversionFailed;
+    for (size_t i = 0; i < units; ++i) {
+      reordered[2 * i] = static_cast<uint8_t>(body[i] & 0xFF);
+      reordered[2 * i + 1] = static_cast<uint8_t>(body[i] >> 8);
+    }
+    reordered[byteCount] = 0;
+    input = reordered;
   }
-  input[byteCount] = 0;
 
   char* source = ToAnsiText(kHostTextCharset);
   char* target = ToAnsiText(charset.c_str());
@@ -66,7 +74,7 @@ int32_t EncodeRequestBody(const WideString& charset, const char16_t* body, uint8
   }
   ShrRelease(source);
   ShrRelease(target);
-  ShrRelease(input);
+  ShrRelease(reordered);
   return status;
 }
 

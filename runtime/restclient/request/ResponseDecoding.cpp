@@ -52,7 +52,8 @@ int32_t DecodeResponseBody(const WideString& charset, const uint8_t* bytes, uint
     const int32_t result =
         ConvertCharset(source, target, bytes, length, &converted, &convertedLength);
     if (result == 0 && convertedLength > 0) {
-      const uint64_t size = 2ull * convertedLength + 2;
+      // The produced bytes are UTF-16LE units already: room for them and a NUL.
+      const uint64_t size = static_cast<uint64_t>(convertedLength) + 2;
       auto* decoded = size <= UINT32_MAX
                           ? static_cast<uint8_t*>(ShrAllocate(static_cast<uint32_t>(size)))
                           : nullptr;

@@ -115,15 +115,7 @@ int32_t ConvertCharset(const char* sourceCharset, const char* targetCharset, con
   if (inputLength > (UINT32_MAX - 1) / 5) return -1;
   const uint32_t capacity = 5 * inputLength + 1;
   auto* buffer = static_cast<uint8_t*>(ShrAllocate(capacity));
-  auto* copy = static_cast<uint8_t*>(ShrAllocate(inputLength + 1));
-  if (buffer == nullptr || copy == nullptr) {
-    ShrRelease(buffer);
-    ShrRelease(copy);
-    return -1;
-  }
-  std::memset(buffer, 0, capacity);
-  std::memcpy(copy, input, inputLength);
-  copy[inputLength] = 0;
+  if (buffer == nullptr) return -1;
 
   int32_t status = EILSEQ;
   if (IsPlainCharsetName(targetCharset) && IsPlainCharsetName(sourceCharset)) {
@@ -132,12 +124,18 @@ int32_t ConvertCharset(const char* sourceCharset, const char* targetCharset, con
       iconv(converter.handle, nullptr, nullptr, nullptr, nullptr);
       char* out = reinterpret_cast<char*>(buffer);
       size_t outLeft = capacity;
-      status = DropUnconvertible(converter.handle, sourceCharset, reinterpret_cast<char*>(copy),
+      // iconv never writes through its input pointer; it only advances it.
+      status = DropUnconvertible(converter.handle, sourceCharset,
+                                 const_cast<char*>(reinterpret_cast<const char*>(input)),
                                  inputLength, out, outLeft);
-      if (status == 0) *outputLength = static_cast<uint32_t>(capacity - outLeft);
+      if (status == 0) {
+        *outputLength = static_cast<uint32_t>(capacity - outLeft);
+        // Zero the rest, not the whole block: that would touch every page
+        // of a block five times the input twice.
+        std::memset(out, 0, outLeft);
+      }
     }
   }
-  ShrRelease(copy);
   if (status != 0) {
     ShrRelease(buffer);
     return status;

@@ -16,20 +16,32 @@ char16_t* AllocateUnits(uint64_t count) {
   return static_cast<char16_t*>(ShrAllocate(static_cast<uint32_t>((count + 1) * sizeof(char16_t))));
 }
 
-// Decodes with a code page into a text with `prefix` free units in front.
+// Decodes with a code page into a text with `prefix` free units in front,
+// in a single pass into a block of one unit per byte: UTF-8 and the 8-bit
+// charsets never give more. A charset that does is measured first.
 int32_t DecodeCodePage(uint32_t codePage, const uint8_t* bytes, uint32_t length, uint32_t prefix,
                        char16_t** text) {
-  if (length == 0 || length > INT32_MAX) return -1;
+  if (length == 0 || length > INT32_MAX - 1) return -1;
   const char* source = reinterpret_cast<const char*>(bytes);
   const auto byteCount = static_cast<int32_t>(length);
-  const int32_t units = platform::MultiByteToWideChar(codePage, 0, source, byteCount, nullptr, 0);
-  if (units <= 0) return -1;
-  char16_t* result = AllocateUnits(static_cast<uint64_t>(units) + prefix);
+  int32_t capacity = byteCount;
+  char16_t* result = AllocateUnits(static_cast<uint64_t>(capacity) + prefix);
   if (result == nullptr) return -1;
-  if (platform::MultiByteToWideChar(codePage, 0, source, byteCount, result + prefix, units) !=
-      units) {
+  int32_t units =
+      platform::MultiByteToWideChar(codePage, 0, source, byteCount, result + prefix, capacity);
+  if (units <= 0) {
     ShrRelease(result);
-    return -1;
+    result = nullptr;
+    capacity = platform::MultiByteToWideChar(codePage, 0, source, byteCount, nullptr, 0);
+    if (capacity <= byteCount) return -1;  // nothing to decode, or it failed anyway
+    result = AllocateUnits(static_cast<uint64_t>(capacity) + prefix);
+    if (result == nullptr) return -1;
+    units =
+        platform::MultiByteToWideChar(codePage, 0, source, byteCount, result + prefix, capacity);
+    if (units <= 0) {
+      ShrRelease(result);
+      return -1;
+    }
   }
   result[prefix + static_cast<uint32_t>(units)] = 0;
   *text = result;
