@@ -1,88 +1,35 @@
 #include "CommandLine.h"
 
-#include <charconv>
-#include <limits>
 #include <string_view>
 
-#include "CommandFailure.h"
+#include "ArgumentText.h"
+#include "OptionRules.h"
+#include "OptionValues.h"
 #include "Quoted.h"
-#include "Utf8.h"
-#include "httpclient/TransportFailure.h"
 
 namespace RESTClient::host {
 
 namespace {
 
-constexpr const char* kSeeHelp = " (see restclient --help)";
-
-CommandFailure Usage(const std::string& message) {
-  return UsageError(message + kSeeHelp);
-}
-
-// `text` in UTF-16; `what` and `written` (the whole argument) name it in the
-// message when it is no UTF-8.
-std::u16string Utf16Argument(std::string_view what, const std::string& written,
-                             std::string_view text) {
-  std::optional<std::u16string> converted = Utf16FromUtf8(text);
-  if (!converted) {
-    throw Usage(std::string(what) + " " + Quoted(written) +
-                " is not valid UTF-8; arguments are read as UTF-8");
-  }
-  return std::move(*converted);
-}
-
-std::u16string Utf16Argument(std::string_view what, const std::string& written) {
-  return Utf16Argument(what, written, written);
-}
-
-HeaderArgument ParseHeader(const std::string& written) {
-  const size_t colon = written.find(':');
-  if (colon == std::string::npos || colon == 0) {
-    throw Usage("-H " + Quoted(written) + " needs the form 'Name: value'");
-  }
-  // The transport drops the blanks around the value.
-  const std::string_view whole = written;
-  return HeaderArgument{written, Utf16Argument("-H", written, whole.substr(0, colon)),
-                        Utf16Argument("-H", written, whole.substr(colon + 1))};
-}
-
-BodyArgument ParseBody(const std::string& written) {
-  BodyArgument body;
-  if (written.empty() || written[0] != '@') {
-    body.text = Utf16Argument("-d", written);
-  } else if (written == "@-") {
-    body.kind = BodyArgument::Kind::kStandardInput;
-  } else if (written == "@") {
-    throw Usage("-d @ needs a file name after the @ (or @- for standard input)");
-  } else {
-    body.kind = BodyArgument::Kind::kFile;
-    body.path = written.substr(1);
-  }
-  return body;
-}
-
-int32_t ParseTimeout(const std::string& written) {
-  int32_t seconds = -1;
-  const char* end = written.data() + written.size();
-  const auto [stop, error] = std::from_chars(written.data(), end, seconds);
-  if (written.empty() || error != std::errc() || stop != end || seconds < 0) {
-    throw Usage("--timeout " + Quoted(written) +
-                " is no number of seconds; give whole seconds from 0 (no limit) to " +
-                std::to_string(std::numeric_limits<int32_t>::max()));
-  }
-  return seconds;
-}
-
-int32_t ParseTlsMinimum(const std::string& written) {
-  if (written == "1.0") return kTlsMinimum10;
-  if (written == "1.1") return kTlsMinimum11;
-  if (written == "1.2") return kTlsMinimum12;
-  if (written == "1.3") return kTlsMinimum13;
-  throw Usage("--tls-min " + Quoted(written) + " is no TLS version; give 1.0, 1.1, 1.2 or 1.3");
-}
-
 // The options that take a value, in their short and long spellings.
-enum class ValueOption { kMethod, kHeader, kBody, kTimeout, kTlsMinimum, kModule };
+enum class ValueOption {
+  kMethod,
+  kHeader,
+  kBody,
+  kTimeout,
+  kTlsMinimum,
+  kModule,
+  kTokenUrl,
+  kGrantType,
+  kClientId,
+  kClientSecretFile,
+  kUser,
+  kPasswordFile,
+  kScope,
+  kClientAuthentication,
+  kBearerFile,
+  kBearer,
+};
 
 struct ValueOptionName {
   ValueOption option;
@@ -91,28 +38,49 @@ struct ValueOptionName {
 };
 
 constexpr ValueOptionName kValueOptions[] = {
-    {ValueOption::kMethod, "-X", "--request"},   {ValueOption::kHeader, "-H", "--header"},
-    {ValueOption::kBody, "-d", "--data"},        {ValueOption::kTimeout, "", "--timeout"},
-    {ValueOption::kTlsMinimum, "", "--tls-min"}, {ValueOption::kModule, "", "--module"},
+    {ValueOption::kMethod, "-X", "--request"},
+    {ValueOption::kHeader, "-H", "--header"},
+    {ValueOption::kBody, "-d", "--data"},
+    {ValueOption::kTimeout, "", "--timeout"},
+    {ValueOption::kTlsMinimum, "", "--tls-min"},
+    {ValueOption::kModule, "", "--module"},
+    {ValueOption::kTokenUrl, "", "--token-url"},
+    {ValueOption::kGrantType, "", "--grant-type"},
+    {ValueOption::kClientId, "", "--client-id"},
+    {ValueOption::kClientSecretFile, "", "--client-secret-file"},
+    {ValueOption::kUser, "", "--user"},
+    {ValueOption::kPasswordFile, "", "--password-file"},
+    {ValueOption::kScope, "", "--scope"},
+    {ValueOption::kClientAuthentication, "", "--client-auth"},
+    {ValueOption::kBearerFile, "", "--bearer-file"},
+    {ValueOption::kBearer, "", "--bearer"},
 };
 
-void Apply(ValueOption option, std::string_view name, const std::string& value,
-           RequestOptions& options) {
+std::string NonEmpty(std::string_view name, const std::string& value, std::string_view needs) {
+  if (value.empty()) throw UsageWithHelp(std::string(name) + " needs " + std::string(needs));
+  return value;
+}
+
+void ApplyRequestOption(ValueOption option, std::string_view name, const std::string& value,
+                        GivenOptions& given) {
+  RequestOptions& options = given.line.options;
   switch (option) {
     case ValueOption::kMethod:
-      if (value.empty()) {
-        throw Usage(std::string(name) + " needs a method such as GET, PUT or DELETE");
-      }
+      NonEmpty(name, value, "a method such as GET, PUT or DELETE");
       options.method = Utf16Argument("-X", value);
+      options.methodGiven = true;
+      given.requestOptions.emplace_back("-X");
       break;
     case ValueOption::kHeader:
       options.headers.push_back(ParseHeader(value));
+      given.requestOptions.emplace_back("-H");
       break;
     case ValueOption::kBody:
       if (options.body) {
-        throw Usage(std::string(name) + " is given twice; a request has one body");
+        throw UsageWithHelp(std::string(name) + " is given twice; a request has one body");
       }
       options.body = ParseBody(value);
+      given.requestOptions.emplace_back("-d");
       break;
     case ValueOption::kTimeout:
       options.timeoutSeconds = ParseTimeout(value);
@@ -122,16 +90,67 @@ void Apply(ValueOption option, std::string_view name, const std::string& value,
       options.tlsMinimumName = value;
       break;
     case ValueOption::kModule:
-      if (value.empty()) throw Usage(std::string(name) + " needs the path of librestclientdll.so");
-      options.modulePath = value;
+      options.modulePath = NonEmpty(name, value, "the path of librestclientdll.so");
+      break;
+    case ValueOption::kBearerFile:
+      options.bearer.file = NonEmpty(name, value, "the name of the file that holds the token");
+      break;
+    case ValueOption::kBearer:
+      NonEmpty(name, value, "a token");
+      // Never quoted in a message: the argument is the token.
+      options.bearer.token = Utf16OrUsageError(std::string(name), value);
+      break;
+    default:
       break;
   }
 }
 
+// The options of the token request; they need --token-url.
+void ApplyTokenOption(ValueOption option, std::string_view name, const std::string& value,
+                      GivenOptions& given) {
+  TokenOptions& token = given.token;
+  switch (option) {
+    case ValueOption::kTokenUrl:
+      token.tokenUrl = Utf16Argument(name, NonEmpty(name, value, "the URL of the token endpoint"));
+      given.tokenUrlGiven = true;
+      return;
+    case ValueOption::kGrantType:
+      token.grantType = ParseGrantType(value);
+      break;
+    case ValueOption::kClientId:
+      token.clientId = Utf16Argument(name, NonEmpty(name, value, "the client id"));
+      break;
+    case ValueOption::kClientSecretFile:
+      token.clientSecretFile =
+          NonEmpty(name, value, "the name of the file that holds the client secret");
+      break;
+    case ValueOption::kUser:
+      token.userName = Utf16Argument(name, NonEmpty(name, value, "the user name"));
+      break;
+    case ValueOption::kPasswordFile:
+      token.passwordFile = NonEmpty(name, value, "the name of the file that holds the password");
+      break;
+    case ValueOption::kScope:
+      token.scope = Utf16Argument(name, value);
+      break;
+    case ValueOption::kClientAuthentication:
+      token.clientAuthentication = ParseClientAuthentication(value);
+      break;
+    default:
+      return;
+  }
+  given.tokenOptions.emplace_back(name);
+}
+
+void Apply(ValueOption option, std::string_view name, const std::string& value,
+           GivenOptions& given) {
+  ApplyRequestOption(option, name, value, given);
+  ApplyTokenOption(option, name, value, given);
+}
+
 // Reads the option at `arguments[at]` if it takes a value: "-X GET", "-XGET",
 // "--request GET" or "--request=GET". Advances `at` past its value.
-bool TakeValueOption(const std::vector<std::string>& arguments, size_t& at,
-                     RequestOptions& options) {
+bool TakeValueOption(const std::vector<std::string>& arguments, size_t& at, GivenOptions& given) {
   const std::string& argument = arguments[at];
   for (const ValueOptionName& spelling : kValueOptions) {
     std::string_view name;
@@ -148,52 +167,69 @@ bool TakeValueOption(const std::vector<std::string>& arguments, size_t& at,
       continue;
     }
     if (!attached) {
-      if (at + 1 >= arguments.size()) throw Usage(std::string(name) + " needs a value");
+      if (at + 1 >= arguments.size()) throw UsageWithHelp(std::string(name) + " needs a value");
       attached = arguments[++at];
     }
-    Apply(spelling.option, name, *attached, options);
+    Apply(spelling.option, name, *attached, given);
     return true;
   }
   return false;
 }
 
-void TakeUrl(const std::string& argument, RequestOptions& options, bool& haveUrl) {
-  if (haveUrl) {
-    throw Usage("more than one URL (" + Quoted(argument) + "); restclient sends one request");
+bool LooksLikeUrl(const std::string& argument) {
+  return argument.starts_with("http://") || argument.starts_with("https://");
+}
+
+void TakeUrl(const std::string& argument, size_t at, GivenOptions& given) {
+  if (given.haveUrl) {
+    // A stray argument is quoted only when it is plainly a URL: it may be a
+    // secret put on the command line by mistake.
+    const std::string which = LooksLikeUrl(argument)
+                                  ? Quoted(argument)
+                                  : "argument " + std::to_string(at + 1) + " is a second one";
+    throw UsageWithHelp("more than one URL (" + which + "); restclient sends one request");
   }
-  if (argument.empty()) throw Usage("the URL is empty");
-  options.url = Utf16Argument("the URL", argument);
-  haveUrl = true;
+  if (argument.empty()) throw UsageWithHelp("the URL is empty");
+  given.line.options.url = Utf16Argument("the URL", argument);
+  given.haveUrl = true;
+}
+
+// The options without a value; false for none of them.
+bool TakeFlag(const std::string& argument, GivenOptions& given) {
+  if (argument == "-i" || argument == "--include") {
+    given.line.options.includeHeaders = true;
+    given.requestOptions.emplace_back("-i");
+  } else if (argument == "--token" || argument == "--table" || argument == "--json") {
+    given.modes.push_back(argument);
+  } else {
+    return false;
+  }
+  return true;
 }
 
 }  // namespace
 
 CommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
-  CommandLine line;
-  RequestOptions& options = line.options;
-  bool haveUrl = false;
+  GivenOptions given;
   bool optionsEnded = false;
   for (size_t at = 0; at < arguments.size(); ++at) {
     const std::string& argument = arguments[at];
     if (optionsEnded || argument.empty() || argument[0] != '-') {
-      TakeUrl(argument, options, haveUrl);
+      TakeUrl(argument, at, given);
     } else if (argument == "--") {
       optionsEnded = true;
     } else if (argument == "-h" || argument == "--help") {
-      line.action = CommandLine::Action::kHelp;
-      return line;
+      given.line.action = CommandLine::Action::kHelp;
+      return std::move(given.line);
     } else if (argument == "--version") {
-      line.action = CommandLine::Action::kVersion;
-      return line;
-    } else if (argument == "-i" || argument == "--include") {
-      options.includeHeaders = true;
-    } else if (!TakeValueOption(arguments, at, options)) {
-      throw Usage("unknown option " + Quoted(argument));
+      given.line.action = CommandLine::Action::kVersion;
+      return std::move(given.line);
+    } else if (!TakeFlag(argument, given) && !TakeValueOption(arguments, at, given)) {
+      // Only the name: what follows an '=' may be a secret given by mistake.
+      throw UsageWithHelp("unknown option " + Quoted(OptionNameOnly(argument)));
     }
   }
-  if (!haveUrl) throw Usage("no URL given; for example: restclient -i http://127.0.0.1:8080/hello");
-  if (options.method.empty()) options.method = options.body ? u"POST" : u"GET";
-  return line;
+  return FinishCommandLine(std::move(given));
 }
 
 }  // namespace RESTClient::host

@@ -1,5 +1,6 @@
 // The command line of restclient, checked and turned into UTF-16 where the
-// module takes text.
+// module takes text. Secrets are never on it: only the names of the files
+// that hold them (Credentials.h reads them and the environment).
 #pragma once
 
 #include <cstdint>
@@ -10,7 +11,7 @@
 namespace RESTClient::host {
 
 struct HeaderArgument {
-  std::string written;  // the -H argument as given, for messages
+  std::string written;  // the -H argument as given, for messages (see ShownHeader)
   std::u16string name;
   std::u16string value;
 };
@@ -23,9 +24,41 @@ struct BodyArgument {
   std::string path;     // kFile, as given
 };
 
+// The grants that the command line can describe completely.
+enum class GrantType { kClientCredentials, kPassword };
+
+// --token-url and what goes with it: the token request of the run.
+struct TokenOptions {
+  std::u16string tokenUrl;
+  GrantType grantType = GrantType::kClientCredentials;
+  std::optional<std::u16string> clientId;
+  std::optional<std::string> clientSecretFile;
+  std::optional<std::u16string> userName;
+  std::optional<std::string> passwordFile;
+  std::optional<std::u16string> scope;
+  std::optional<int32_t> clientAuthentication;  // kClientAuthentication...
+};
+
+// Where the client's own bearer token comes from, other than the
+// environment.
+struct BearerOptions {
+  std::optional<std::string> file;      // --bearer-file
+  std::optional<std::u16string> token;  // --bearer, visible to every user of the machine
+};
+
+// What the run prints.
+enum class OutputMode {
+  kResponse,  // the status line, -i headers, the body text
+  kToken,     // --token: a fresh access token, nothing else is sent
+  kTable,     // --table: the retrieved rows as an aligned table
+  kJson,      // --json: the retrieved rows as JSON
+};
+
 struct RequestOptions {
+  OutputMode output = OutputMode::kResponse;
   std::u16string method;  // -X, else POST with a body, GET without
-  std::u16string url;
+  bool methodGiven = false;
+  std::u16string url;                   // empty for --token
   std::vector<HeaderArgument> headers;  // in the order given
   std::optional<BodyArgument> body;
   bool includeHeaders = false;                // -i
@@ -33,6 +66,8 @@ struct RequestOptions {
   std::optional<int32_t> tlsMinimum;          // --tls-min, as the transport numbers it
   std::optional<std::string> tlsMinimumName;  // "1.0" ...
   std::optional<std::string> modulePath;      // --module
+  std::optional<TokenOptions> token;          // with --token-url
+  BearerOptions bearer;
 };
 
 struct CommandLine {

@@ -2,6 +2,7 @@
 // which it loads at run time as a host does.
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <new>
 #include <string>
@@ -9,6 +10,7 @@
 
 #include "CommandFailure.h"
 #include "CommandLine.h"
+#include "Credentials.h"
 #include "Diagnostics.h"
 #include "ModuleLoader.h"
 #include "RequestRun.h"
@@ -39,9 +41,12 @@ int Run(const std::vector<std::string>& arguments) {
     case CommandLine::Action::kRun:
       break;
   }
+  // Secrets are read before anything is loaded or sent.
+  const Credentials credentials =
+      LoadCredentials(line.options, [](const char* name) { return std::getenv(name); });
   const LoadedModule module(line.options.modulePath.value_or(DefaultModulePath()));
   const ClientPointer client = module.createClient();
-  RunRequest(*client, line.options, stdout);
+  RunCommand(*client, line.options, credentials, module.folder(), stdout);
   return FinishOutput();
 }
 

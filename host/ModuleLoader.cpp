@@ -1,5 +1,7 @@
 #include "ModuleLoader.h"
 
+#include <filesystem>
+
 #include "CommandFailure.h"
 #include "ProgramLocation.h"
 #include "Quoted.h"
@@ -16,13 +18,20 @@ CommandFailure NotLoaded(const std::string& message) {
   return CommandFailure(kExitModuleNotLoaded, message);
 }
 
-std::string DirectoryOf(const std::string& path) {
-  const size_t slash = path.rfind('/');
+}  // namespace
+
+std::string ModuleFolder(const std::string& modulePath) {
+  const size_t slash = modulePath.rfind('/');
   if (slash == std::string::npos) return ".";
-  return slash == 0 ? "/" : path.substr(0, slash);
+  return slash == 0 ? "/" : modulePath.substr(0, slash);
 }
 
-}  // namespace
+void RequireComponent(const std::string& moduleFolder, const char* fileName, const char* role) {
+  std::error_code ignored;
+  if (std::filesystem::exists(std::filesystem::path(moduleFolder) / fileName, ignored)) return;
+  throw NotLoaded("the module has no " + std::string(role) + ": " + fileName +
+                  " must lie beside it, in " + Quoted(moduleFolder));
+}
 
 std::string DefaultModulePath() {
   const std::optional<std::string> directory = ProgramDirectory();
@@ -52,7 +61,7 @@ ClientPointer LoadedModule::createClient() const {
   // Without its transport a client answers -1 to every operation that needs it.
   if (client->ClearRequestHeaders() == kStatusFailed) {
     throw NotLoaded("the module has no HTTP transport: " + std::string(kTransportFileName) +
-                    " must lie beside it, in " + Quoted(DirectoryOf(path_)));
+                    " must lie beside it, in " + Quoted(folder()));
   }
   return client;
 }

@@ -16,6 +16,15 @@ struct ClientDestroyer {
 };
 using ClientPointer = std::unique_ptr<IRestClient, ClientDestroyer>;
 
+// The folder that holds the module and its components.
+std::string ModuleFolder(const std::string& modulePath);
+
+// Throws CommandFailure (exit code 5) when the component library `fileName`
+// (a "role" such as "OAuth component" for the message) is not in
+// `moduleFolder`. Asked after an operation failed as it does when the module
+// cannot load that component.
+void RequireComponent(const std::string& moduleFolder, const char* fileName, const char* role);
+
 // ../lib/librestclientdll.so beside the program's own folder. Throws
 // CommandFailure (exit code 5) when the program's location is unknown.
 std::string DefaultModulePath();
@@ -30,6 +39,8 @@ class LoadedModule {
   // 5) when the module makes none, or one without a transport (the module
   // then lacks its sibling component). Destroy it before the module.
   ClientPointer createClient() const;
+
+  std::string folder() const { return ModuleFolder(path_); }
 
  private:
   std::string path_;

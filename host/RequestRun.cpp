@@ -4,72 +4,25 @@
 #include <string>
 
 #include "BodySource.h"
+#include "ClientResponse.h"
+#include "ClientSetup.h"
 #include "CommandFailure.h"
-#include "Diagnostics.h"
-#include "Quoted.h"
-#include "ResponseOutput.h"
+#include "RunContext.h"
 #include "StatusMessages.h"
-#include "httpclient/TransportFailure.h"
+#include "TokenRequestSetup.h"
 #include "restclient/StatusCodes.h"
 
 namespace RESTClient::host {
 
-namespace {
-
-WideString Wide(std::u16string_view text) {
-  return WideString(text.data(), text.size());
-}
-
-void Write(std::FILE* out, const std::string& text) {
-  std::fwrite(text.data(), 1, text.size(), out);
-}
-
-void ApplyTransportOptions(IRestClient& client, const RequestOptions& options) {
-  if (options.timeoutSeconds) {
-    const int32_t status = client.SetTransportOptionB(*options.timeoutSeconds);
-    if (status != kStatusSuccess) {
-      throw CommandFailure(kExitModule, "--timeout refused: " + DescribeStatus(status));
-    }
-  }
-  if (options.tlsMinimum) {
-    if (*options.tlsMinimum == kTlsMinimum10 || *options.tlsMinimum == kTlsMinimum11) {
-      ReportWarning("TLS " + *options.tlsMinimumName +
-                    " is deprecated (RFC 8996); allow it only for an old server you trust");
-    }
-    const int32_t status = client.SetTransportOptionA(*options.tlsMinimum);
-    if (status != kStatusSuccess) {
-      throw CommandFailure(kExitModule, "--tls-min refused: " + DescribeStatus(status));
-    }
-  }
-}
-
-void AddHeaders(IRestClient& client, const std::vector<HeaderArgument>& headers) {
-  for (const HeaderArgument& header : headers) {
-    const int32_t status = client.SetRequestHeader(Wide(header.name), Wide(header.value), 0);
-    if (status == kStatusSuccess) continue;
-    throw UsageError("-H " + Quoted(header.written) +
-                     " refused: " + DescribeFailure(status, false));
-  }
-}
-
-ResponseHead ReadResponseHead(IRestClient& client) {
-  ResponseHead head;
-  head.statusCode = client.GetResponseStatusCode();
-  const WideString& statusText = client.GetResponseStatusText();
-  head.statusText.assign(statusText.data(), statusText.size());
-  const WideString& headerBlock = client.GetResponseHeaders();
-  head.headerBlock.assign(headerBlock.data(), headerBlock.size());
-  return head;
-}
-
-}  // namespace
-
-void RunRequest(IRestClient& client, const RequestOptions& options, std::FILE* out) {
+void RunPlainRequest(const RunContext& run) {
+  IRestClient& client = run.client;
+  const RequestOptions& options = run.options;
   // Read before anything goes out, so that a bad body file sends nothing.
   const std::optional<std::u16string> body =
       options.body ? std::optional(LoadBody(*options.body)) : std::nullopt;
   ApplyTransportOptions(client, options);
-  AddHeaders(client, options.headers);
+  AddHeaders(client, options);
+  ApplyBearerToken(client, run.credentials);
 
   const char16_t* text = nullptr;
   const int32_t status =
@@ -82,11 +35,39 @@ void RunRequest(IRestClient& client, const RequestOptions& options, std::FILE* o
   // A transport that failed holds no response: its status is then 0.
   const ResponseHead head = ReadResponseHead(client);
   const bool responseArrived = head.statusCode > 0;
-  if (responseArrived) Write(out, FormatResponseHead(head, options.includeHeaders));
+  if (responseArrived) Write(run.out, FormatResponseHead(head, options.includeHeaders));
   if (status != kStatusSuccess) {
-    throw CommandFailure(ExitCodeForStatus(status), DescribeFailure(status, responseArrived));
+    throw CommandFailure(ExitCodeForStatus(status),
+                         DescribeFailure(status, responseArrived ? FailureContext::kResponse
+                                                                 : FailureContext::kRequest));
   }
-  Write(out, bodyText);
+  Write(run.out, bodyText);
+}
+
+void RunCommand(IRestClient& client, const RequestOptions& options, const Credentials& credentials,
+                const std::string& moduleFolder, std::FILE* out) {
+  const RunContext run{client, options, credentials, moduleFolder, out};
+  WarnAboutOldTls(options);
+  std::optional<TokenRequest> tokenRequest;
+  if (options.token) {
+    DescribeTokenRequest(options, *options.token, credentials, tokenRequest.emplace());
+  }
+  switch (options.output) {
+    case OutputMode::kToken:
+      RunTokenRequest(run, *tokenRequest);
+      return;
+    case OutputMode::kTable:
+    case OutputMode::kJson:
+      RunTableRetrieval(run, tokenRequest ? &*tokenRequest : nullptr);
+      return;
+    case OutputMode::kResponse:
+      break;
+  }
+  if (tokenRequest) {
+    RunAuthorizedRequest(run, *tokenRequest);
+  } else {
+    RunPlainRequest(run);
+  }
 }
 
 }  // namespace RESTClient::host

@@ -1,18 +1,21 @@
-// The run: one request through a client of the module, its response
+// The run: what the command line asks for, through a client of the module,
 // printed to `out`.
 #pragma once
 
 #include <cstdio>
+#include <string>
 
 #include "CommandLine.h"
+#include "Credentials.h"
 #include "restclient/IRestClient.h"
 
 namespace RESTClient::host {
 
-// Sets the options and headers, sends, and prints the response. Throws
-// CommandFailure when a setting is refused (exit code 2 for a header) or the
-// send does not answer 1; the status line and headers of a response that
-// arrived are printed first.
-void RunRequest(IRestClient& client, const RequestOptions& options, std::FILE* out);
+// Sets the client up and runs the request, token request or retrieval of
+// `options`. Throws CommandFailure when a setting is refused or an
+// operation fails; what arrived of a response is printed first.
+// `moduleFolder` is where the module's components lie (for messages).
+void RunCommand(IRestClient& client, const RequestOptions& options, const Credentials& credentials,
+                const std::string& moduleFolder, std::FILE* out);
 
 }  // namespace RESTClient::host

@@ -1,19 +1,28 @@
 #include "StatusMessages.h"
 
+#include "StatusAdvice.h"
 #include "compression/CompressionFailure.h"
+#include "gridlet/GridletStatus.h"
 #include "httpclient/TransportFailure.h"
+#include "oauth/OAuthFailure.h"
 #include "restclient/StatusCodes.h"
 
 namespace RESTClient::host {
 
 namespace {
 
-constexpr int32_t kFirstTransportCode = -100;
-constexpr int32_t kLastTransportCode = -199;
+struct CodeRange {
+  int32_t first;  // the code nearest to 0
+  int32_t last;
+  bool contains(int32_t status) const { return status <= first && status >= last; }
+};
 
-bool IsTransportCode(int32_t status) {
-  return status <= kFirstTransportCode && status >= kLastTransportCode;
-}
+constexpr CodeRange kTransportCodes{-100, -199};
+constexpr CodeRange kCompressionCodes{-200, -299};
+constexpr CodeRange kGridletCodes{-300, -399};
+constexpr CodeRange kOAuthCodes{-400, -499};
+// The OAuth component's failures of the connection to the token endpoint.
+constexpr CodeRange kOAuthExchangeCodes{kOAuthTransportFailed, kOAuthAnswerTooLarge};
 
 const char* ModuleMeaning(int32_t status) {
   switch (status) {
@@ -26,7 +35,7 @@ const char* ModuleMeaning(int32_t status) {
     case kStatusDecompressionFailed:
       return "the gzip-coded response cannot be decompressed";
     case kStatusUnauthorized:
-      return "the server answered 401 while a bearer token is set";
+      return "the server refused the bearer token (401)";
     case kStatusInvalidGrant:
       return "the authorization server answered invalid_grant";
     case kStatusInvalidScope:
@@ -40,49 +49,15 @@ const char* ModuleMeaning(int32_t status) {
   }
 }
 
-// What the person can do about a failure; nullptr when there is no advice.
-const char* Advice(int32_t status, bool responseArrived) {
-  switch (status) {
-    case kStatusDecompressionFailed:
-      return "the response says gzip, but its body is no valid gzip data";
-    case kStatusConversionFailed:
-      return responseArrived ? "the response body cannot be decoded"
-                             : "no character of the body exists in the charset that "
-                               "Content-Type names; nothing was sent";
-    case kStatusInvalidCharset:
-      return responseArrived ? "the response's body does not match its charset, or the "
-                               "charset is unknown"
-                             : "check the charset that Content-Type names; nothing was sent";
-    case kTransportDnsFailed:
-      return "check the host name in the URL";
-    case kTransportConnectFailed:
-      return "is the server running, and is the URL's port right?";
-    case kTransportTlsFailed:
-      return "the server's certificate must be valid for its name, and the server must offer "
-             "the --tls-min version or newer";
-    case kTransportTimedOut:
-      return "the server did not answer in time; allow more with --timeout";
-    case kTransportInvalidHeader:
-      return "header names are HTTP tokens; values may not hold CR, LF or NUL";
-    case kTransportInvalidArgument:
-      return "-X takes an HTTP token such as GET or PUT, and HEAD takes no body";
-    case kTransportBadUrl:
-      return "the URL must start with http:// or https://";
-    case kTransportTooManyRedirects:
-      return "the server redirects in a loop";
-    case kTransportConnectionLost:
-      return "the server closed the connection without a complete answer";
-    default:
-      return nullptr;
-  }
-}
-
 }  // namespace
 
 const char* StatusMeaning(int32_t status) {
-  if (IsTransportCode(status)) return TransportFailureText(status);
-  if (const char* meaning = ModuleMeaning(status)) return meaning;
-  return CompressionFailureText(status);
+  if (kTransportCodes.contains(status)) return TransportFailureText(status);
+  if (kCompressionCodes.contains(status)) return CompressionFailureText(status);
+  // A row count is no failure.
+  if (kGridletCodes.contains(status)) return GridletStatusText(status);
+  if (kOAuthCodes.contains(status)) return OAuthFailureText(status);
+  return ModuleMeaning(status);
 }
 
 std::string DescribeStatus(int32_t status) {
@@ -90,16 +65,15 @@ std::string DescribeStatus(int32_t status) {
   return std::to_string(status) + ": " + (meaning != nullptr ? meaning : "unknown status");
 }
 
-std::string DescribeFailure(int32_t status, bool responseArrived) {
+std::string DescribeFailure(int32_t status, FailureContext context) {
   std::string text = DescribeStatus(status);
-  if (const char* advice = Advice(status, responseArrived)) {
-    text += " (" + std::string(advice) + ")";
-  }
+  if (const char* advice = StatusAdvice(status, context)) text += " (" + std::string(advice) + ")";
   return text;
 }
 
 ExitCode ExitCodeForStatus(int32_t status) {
-  return IsTransportCode(status) ? kExitTransport : kExitModule;
+  return kTransportCodes.contains(status) || kOAuthExchangeCodes.contains(status) ? kExitTransport
+                                                                                  : kExitModule;
 }
 
 }  // namespace RESTClient::host

@@ -4,6 +4,7 @@ namespace RESTClient::host {
 
 std::string UsageText() {
   return R"(Usage: restclient [options] URL
+       restclient --token --token-url URL [token options]
 
 Sends one HTTP request through the restclient module and prints the
 response: the status line, with -i the response headers and an empty line,
@@ -19,28 +20,67 @@ Options:
                          -d @- reads it from standard input
   -i, --include          prints the response headers too
       --timeout S        gives up after S whole seconds (0, the default:
-                         no limit)
+                         no limit); with --token-url also the token exchange
       --tls-min V        the oldest TLS version to accept: 1.0, 1.1,
-                         1.2 (the default) or 1.3
+                         1.2 (the default) or 1.3; also for --token-url
       --module PATH      the module to load (default:
                          ../lib/librestclientdll.so from this program's folder)
   -h, --help             prints this help
       --version          prints the version
 
+Tables:
+      --table            retrieves the URL (GET) into a table and prints it
+                         aligned, with the column types; the body must be a
+                         JSON array of objects, or one object
+      --json             the same retrieval, the table printed as JSON
+
+Bearer token (the Authorization header of the request):
+      --bearer-file F    the token is the first line of file F
+      --bearer TOKEN     the token itself; other users of the machine can
+                         see it in the process list, so restclient warns
+
+OAuth 2.0 token (a token from the token endpoint authorizes the request):
+      --token-url URL    the token endpoint; the request (or --table, --json)
+                         then carries a token obtained from it
+      --grant-type TYPE  client_credentials (the default) or password
+      --client-id ID     the client id
+      --client-secret-file F
+                         the client secret is the first line of file F
+      --user NAME        the user of the password grant
+      --password-file F  the password is the first line of file F
+      --scope SCOPE      the scope to ask for (space-separated)
+      --client-auth basic|body
+                         how the client authenticates: HTTP Basic (the
+                         default) or client_id and client_secret in the body
+      --token            prints a fresh access token on stdout and sends
+                         nothing else (no URL); stdout then holds a secret
+
+Environment:
+  RESTCLIENT_CLIENT_SECRET  the client secret, without --client-secret-file
+  RESTCLIENT_PASSWORD       the password, without --password-file
+  RESTCLIENT_BEARER_TOKEN   the bearer token, without --bearer-file or
+                            --bearer; not used with --token-url
+Secrets are never taken from a visible argument alone, and never printed
+(but for --token).
+
 Arguments and body files are UTF-8. A body goes out in the charset that a
 Content-Type header names, for example
   -H 'Content-Type: text/plain; charset=ISO-8859-1'
-and as UTF-8 when none is named.
+and as UTF-8 when none is named; with --token-url always as UTF-8.
 
 Exit codes:
-  0  a response arrived, whatever its HTTP status
+  0  a response arrived, whatever its HTTP status (but 401 for a token
+     that restclient sent); --token printed a token; --table or --json
+     printed a table
   1  the output could not be written
-  2  usage error: bad arguments, an unreadable body file, a header that the
-     module refuses
-  3  transport failure (codes -100 and below): no connection, time-out,
-     bad URL, TLS ...
-  4  the module failed (its own codes, such as -15: an undecodable body)
-  5  the module, or its HTTP transport, could not be loaded
+  2  usage error: bad arguments, an unreadable body or secret file, a
+     header or bearer token that the module refuses; nothing was sent
+  3  transport failure (codes -100 and below, and -420 to -426 of the
+     token exchange): no connection, time-out, bad URL, TLS ...
+  4  the module or a component failed (its own codes, such as -15: an
+     undecodable body; -10: the bearer token was refused; -12, -13, -5:
+     no token; -3xx: no table), or no table came (an answer other than 200)
+  5  the module, or a component that it needs, could not be loaded
 )";
 }
 

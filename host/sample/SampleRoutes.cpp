@@ -1,8 +1,12 @@
 #include "SampleRoutes.h"
 
 #include <charconv>
+#include <optional>
 #include <string>
 #include <string_view>
+
+#include "SampleItems.h"
+#include "SampleTokenRoutes.h"
 
 namespace RESTClient::sample {
 
@@ -20,7 +24,11 @@ ScriptedResponse RouteList() {
                                 "  /items       a JSON array (UTF-8)\n"
                                 "  /latin1      ISO-8859-1 text\n"
                                 "  /echo        your request, echoed as text\n"
-                                "  /status/NNN  that status, 200 to 599\n",
+                                "  /status/NNN  that status, 200 to 599\n"
+                                "  /token       a token endpoint (client_credentials; client\n"
+                                "               demo-client, secret demo-secret)\n"
+                                "  /protected/items\n"
+                                "               /items for the bearer of a token from /token\n",
                                 kUtf8Text);
 }
 
@@ -29,14 +37,6 @@ ScriptedResponse Hello() {
                                 "Hello from the loopback sample! Gr\u00fc\u00dfe, "
                                 "\u3053\u3093\u306b\u3061\u306f \U0001F44B\n",
                                 kUtf8Text);
-}
-
-ScriptedResponse Items() {
-  return ScriptedResponse::Text(200,
-                                "[{\"id\":1,\"name\":\"Caf\u00e9 au lait\",\"price\":3.2},"
-                                "{\"id\":2,\"name\":\"Cr\u00e8me br\u00fbl\u00e9e\",\"price\":5.5},"
-                                "{\"id\":3,\"name\":\"Sm\u00f8rrebr\u00f8d\",\"price\":7.9}]\n",
-                                "application/json; charset=utf-8");
 }
 
 ScriptedResponse Latin1() {
@@ -77,12 +77,21 @@ ScriptedResponse Status(std::string_view code) {
 
 }  // namespace
 
+ScriptedResponse SampleItems() {
+  return ScriptedResponse::Text(200,
+                                "[{\"id\":1,\"name\":\"Caf\u00e9 au lait\",\"price\":3.2},"
+                                "{\"id\":2,\"name\":\"Cr\u00e8me br\u00fbl\u00e9e\",\"price\":5.5},"
+                                "{\"id\":3,\"name\":\"Sm\u00f8rrebr\u00f8d\",\"price\":7.9}]\n",
+                                "application/json; charset=utf-8");
+}
+
 ScriptedResponse AnswerSampleRequest(const RecordedRequest& request) {
   const std::string path = request.path();
   constexpr std::string_view kStatusPrefix = "/status/";
   if (path == "/") return RouteList();
   if (path == "/hello") return Hello();
-  if (path == "/items") return Items();
+  if (path == "/items") return SampleItems();
+  if (std::optional<ScriptedResponse> answer = AnswerTokenRoute(request)) return *answer;
   if (path == "/latin1") return Latin1();
   if (path == "/echo") return Echo(request);
   if (path.starts_with(kStatusPrefix))

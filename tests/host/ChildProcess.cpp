@@ -26,6 +26,10 @@ bool IsProxyVariable(std::string_view entry) {
   return lower == "http_proxy" || lower == "https_proxy" || lower == "all_proxy";
 }
 
+bool IsInherited(std::string_view entry) {
+  return !IsProxyVariable(entry) && !entry.starts_with("RESTCLIENT_");
+}
+
 // Owns argv and envp arrays for posix_spawn.
 struct SpawnArguments {
   std::vector<std::string> strings;
@@ -33,14 +37,16 @@ struct SpawnArguments {
   std::vector<char*> argv;
   std::vector<char*> envp;
 
-  SpawnArguments(const std::string& program, const std::vector<std::string>& arguments) {
+  SpawnArguments(const std::string& program, const std::vector<std::string>& arguments,
+                 const std::vector<std::string>& added) {
     strings.push_back(program);
     strings.insert(strings.end(), arguments.begin(), arguments.end());
     for (std::string& s : strings) argv.push_back(s.data());
     argv.push_back(nullptr);
     for (char** entry = environ; *entry != nullptr; ++entry) {
-      if (!IsProxyVariable(*entry)) environment.emplace_back(*entry);
+      if (IsInherited(*entry)) environment.emplace_back(*entry);
     }
+    environment.insert(environment.end(), added.begin(), added.end());
     for (std::string& s : environment) envp.push_back(s.data());
     envp.push_back(nullptr);
   }
@@ -97,9 +103,9 @@ class SpawnAttributes {
 };
 
 pid_t Spawn(const std::string& program, const std::vector<std::string>& arguments,
-            const FileActions& actions) {
+            const FileActions& actions, const std::vector<std::string>& environment = {}) {
   signal(SIGPIPE, SIG_IGN);
-  SpawnArguments spawnArguments(program, arguments);
+  SpawnArguments spawnArguments(program, arguments, environment);
   const SpawnAttributes attributes;
   pid_t pid = -1;
   const int error = posix_spawn(&pid, program.c_str(), actions.get(), attributes.get(),
@@ -168,7 +174,7 @@ ProgramResult RunProgram(const std::string& program, const std::vector<std::stri
     actions.moveTo(out.write, STDOUT_FILENO);
   }
   actions.moveTo(err.write, STDERR_FILENO);
-  const pid_t pid = Spawn(program, arguments, actions);
+  const pid_t pid = Spawn(program, arguments, actions, settings.environment);
   close(in.read);
   close(out.write);
   close(err.write);

@@ -1,6 +1,7 @@
 // Programs under test, run as child processes with pipes for their standard
 // streams. Children get the environment of the tests without proxy
-// variables, so that nothing they send leaves 127.0.0.1.
+// variables, so that nothing they send leaves 127.0.0.1, and without the
+// RESTCLIENT_ variables of whoever runs the tests.
 #pragma once
 
 #include <sys/types.h>
@@ -18,8 +19,9 @@ struct ProgramResult {
 };
 
 struct RunSettings {
-  std::string input;             // written to its standard input, then closed
-  bool outputToDevFull = false;  // stdout on /dev/full: every write fails
+  std::string input;                     // written to its standard input, then closed
+  bool outputToDevFull = false;          // stdout on /dev/full: every write fails
+  std::vector<std::string> environment;  // "NAME=value" entries added for the child
 };
 
 // Runs `program` with `arguments` to its end.

@@ -8,6 +8,7 @@
 #include "CommandFailure.h"
 #include "CommandLine.h"
 #include "httpclient/TransportFailure.h"
+#include "restclient/ITokenRequest.h"
 
 namespace RESTClient::host {
 namespace {
@@ -79,6 +80,76 @@ TEST(CommandLine, TlsVersionsAndTimeouts) {
   EXPECT_FALSE(ParseCommandLine({"u"}).options.timeoutSeconds.has_value());
 }
 
+TEST(CommandLine, TokenOptionsDescribeTheTokenRequest) {
+  const CommandLine line = ParseCommandLine({"--token-url",
+                                             "http://h/token",
+                                             "--grant-type",
+                                             "password",
+                                             "--client-id=app",
+                                             "--client-secret-file",
+                                             "secret.txt",
+                                             "--user",
+                                             "J\xC3\xBCrgen",
+                                             "--password-file=pw",
+                                             "--scope",
+                                             "read write",
+                                             "--client-auth",
+                                             "body",
+                                             "--timeout",
+                                             "9",
+                                             "-H",
+                                             "Content-Type: text/plain; Charset=\"UTF-8\"",
+                                             "-d",
+                                             "x",
+                                             "http://h/r"});
+  const RequestOptions& options = line.options;
+  ASSERT_TRUE(options.token.has_value());
+  const TokenOptions& token = *options.token;
+  EXPECT_EQ(token.tokenUrl, u"http://h/token");
+  EXPECT_EQ(token.grantType, GrantType::kPassword);
+  EXPECT_EQ(token.clientId, u"app");
+  EXPECT_EQ(token.clientSecretFile, "secret.txt");
+  EXPECT_EQ(token.userName, u"J\u00fcrgen");
+  EXPECT_EQ(token.passwordFile, "pw");
+  EXPECT_EQ(token.scope, u"read write");
+  EXPECT_EQ(token.clientAuthentication, kClientAuthenticationBody);
+  EXPECT_EQ(options.output, OutputMode::kResponse);
+  EXPECT_EQ(options.method, u"POST");
+
+  // client_credentials is the default grant; Basic the default client authentication.
+  const CommandLine defaults =
+      ParseCommandLine({"--token-url", "http://h/token", "--client-id", "app", "--token"});
+  ASSERT_TRUE(defaults.options.token.has_value());
+  EXPECT_EQ(defaults.options.token->grantType, GrantType::kClientCredentials);
+  EXPECT_FALSE(defaults.options.token->clientAuthentication.has_value());
+  EXPECT_EQ(defaults.options.output, OutputMode::kToken);
+  EXPECT_TRUE(defaults.options.url.empty());
+  EXPECT_FALSE(ParseCommandLine({"u"}).options.token.has_value());
+}
+
+TEST(CommandLine, OutputModesAndBearerOptions) {
+  struct Case {
+    Arguments arguments;
+    OutputMode output;
+  };
+  const Case cases[] = {
+      {{"u"}, OutputMode::kResponse},
+      {{"--table", "u"}, OutputMode::kTable},
+      {{"--json", "--json", "-X", "GET", "u"}, OutputMode::kJson},
+      {{"--table", "--bearer-file", "t", "u"}, OutputMode::kTable},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(ParseCommandLine(c.arguments).options.output, c.output)
+        << testing::PrintToString(c.arguments);
+  }
+  const BearerOptions fromFile = ParseCommandLine({"--bearer-file=t.txt", "u"}).options.bearer;
+  EXPECT_EQ(fromFile.file, "t.txt");
+  EXPECT_FALSE(fromFile.token.has_value());
+  const BearerOptions given = ParseCommandLine({"--bearer", "abc", "u"}).options.bearer;
+  EXPECT_EQ(given.token, u"abc");
+  EXPECT_FALSE(given.file.has_value());
+}
+
 TEST(CommandLine, DoubleDashEndsTheOptions) {
   EXPECT_EQ(ParseCommandLine({"--", "-i"}).options.url, u"-i");
   EXPECT_FALSE(ParseCommandLine({"--", "-i"}).options.includeHeaders);
@@ -91,6 +162,7 @@ TEST(CommandLine, HelpAndVersionWinOverWhatFollows) {
 }
 
 TEST(CommandLine, UsageErrorsSayWhatIsWrong) {
+  const std::string kTokenUrl = "http://h/token";
   struct Case {
     Arguments arguments;
     std::string message;  // a part of the message
@@ -119,6 +191,52 @@ TEST(CommandLine, UsageErrorsSayWhatIsWrong) {
       {{"-H", "X-A: \xFF", "u"}, "-H 'X-A: \\xFF' is not valid UTF-8"},
       {{"-X", "G\xC0\xAF", "u"}, "is not valid UTF-8"},
       {{"-d", "\xED\xA0\x80", "u"}, "is not valid UTF-8"},
+      {{"u", "stray"}, "more than one URL (argument 2 is a second one)"},
+      {{"--client-secret=abc", "u"}, "unknown option '--client-secret'"},
+      {{"--client-id", "x", "u"}, "--client-id needs --token-url (the URL of the token endpoint)"},
+      {{"--scope", "x", "--token"}, "--token needs --token-url"},
+      {{"--token"}, "--token needs --token-url"},
+      {{"--token", "--token-url", kTokenUrl, "--client-id", "c", "u"},
+       "--token sends the token request only; leave out the URL"},
+      {{"--token", "--token-url", kTokenUrl, "--client-id", "c", "-H", "A: 1"},
+       "--token sends the token request only; -H does not go with it"},
+      {{"--token", "--table", "u"}, "--token and --table do not go together; give one"},
+      {{"--table", "--json", "u"}, "--table and --json do not go together; give one"},
+      {{"--table", "-d", "x", "u"}, "--table retrieves the URL with GET; -d does not go with it"},
+      {{"--json", "-X", "POST", "u"}, "--json retrieves the URL with GET; -X POST does not go"},
+      {{"--table", "-i", "u"}, "--table prints the table only; -i does not go with it"},
+      {{"--table"}, "no URL given"},
+      {{"--token-url", "", "u"}, "--token-url needs the URL of the token endpoint"},
+      {{"--token-url", kTokenUrl, "u"},
+       "the client_credentials grant needs --client-id ID and a client secret"},
+      {{"--token-url", kTokenUrl, "--grant-type", "password", "u"},
+       "the password grant needs --user NAME"},
+      {{"--token-url", kTokenUrl, "--grant-type", "refresh_token", "u"},
+       "--grant-type 'refresh_token' is not supported; give client_credentials or password"},
+      {{"--token-url", kTokenUrl, "--client-id", "c", "--user", "a", "u"},
+       "--user goes with --grant-type password"},
+      {{"--token-url", kTokenUrl, "--client-id", "c", "--password-file", "p", "u"},
+       "--password-file goes with --grant-type password"},
+      {{"--token-url", kTokenUrl, "--grant-type", "password", "--user", "a", "--client-secret-file",
+        "f", "u"},
+       "--client-secret-file needs --client-id"},
+      {{"--token-url", kTokenUrl, "--client-id", "c", "--client-auth", "digest", "u"},
+       "--client-auth 'digest' is no client authentication; give basic"},
+      {{"--token-url", kTokenUrl, "--client-id", "", "u"}, "--client-id needs the client id"},
+      {{"--bearer", "", "u"}, "--bearer needs a token"},
+      {{"--bearer", "t", "--bearer-file", "f", "u"},
+       "--bearer and --bearer-file do not go together; give one"},
+      {{"--bearer-file", "f", "--token-url", kTokenUrl, "--client-id", "c", "u"},
+       "--bearer-file and --token-url both authorize the request; give one"},
+      {{"-H", "Authorization: Bearer zz", "--bearer-file", "f", "u"},
+       "-H 'Authorization: ...' and --bearer-file both set the Authorization header; give one"},
+      {{"-H", "authorization: Bearer zz", "--token-url", kTokenUrl, "--client-id", "c", "u"},
+       "-H 'authorization: ...' and --token-url both set the Authorization header"},
+      {{"-H", "Content-Type: text/plain; charset=ISO-8859-1", "-d", "x", "--token-url", kTokenUrl,
+        "--client-id", "c", "u"},
+       "with --token-url the body goes out as UTF-8, but -H 'Content-Type: text/plain; "
+       "charset=ISO-8859-1' names another charset; name charset=utf-8, or none"},
+      {{"-H", "Authorization: Bearer zz\xFF", "u"}, "-H 'Authorization: ...' is not valid UTF-8"},
   };
   for (const Case& c : cases) {
     try {
@@ -130,6 +248,10 @@ TEST(CommandLine, UsageErrorsSayWhatIsWrong) {
       EXPECT_NE(message.find(c.message), std::string::npos)
           << "message: " << message << "\nexpected in it: " << c.message;
       EXPECT_TRUE(message.ends_with(" (see restclient --help)")) << message;
+      // Values that may be secrets are never shown.
+      for (const char* hidden : {"abc", "zz", "stray"}) {
+        EXPECT_EQ(message.find(hidden), std::string::npos) << message;
+      }
     }
   }
 }

@@ -1,17 +1,12 @@
 // How restclient fails: one line on stderr that names the status code and
 // its meaning, and the exit code of its kind.
-#include <arpa/inet.h>
 #include <gtest/gtest.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
 
-#include <algorithm>
 #include <filesystem>
-#include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "FailureCheck.h"
 #include "RestclientProgram.h"
 #include "TempFile.h"
 #include "support/LoopbackServer.h"
@@ -20,50 +15,6 @@ namespace RESTClient::test {
 namespace {
 
 namespace fs = std::filesystem;
-
-size_t LineCount(const std::string& text) {
-  return static_cast<size_t>(std::count(text.begin(), text.end(), '\n'));
-}
-
-// A port on 127.0.0.1 that refuses connections: bound, never listening, and
-// held so that nothing else takes it meanwhile.
-class ClosedPort {
- public:
-  ClosedPort() {
-    fd_ = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t length = sizeof address;
-    if (fd_ < 0 || bind(fd_, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
-        getsockname(fd_, reinterpret_cast<sockaddr*>(&address), &length) != 0) {
-      throw std::runtime_error("cannot bind a port on 127.0.0.1");
-    }
-    port_ = ntohs(address.sin_port);
-  }
-  ~ClosedPort() { close(fd_); }
-  ClosedPort(const ClosedPort&) = delete;
-  ClosedPort& operator=(const ClosedPort&) = delete;
-
-  std::string url() const { return "http://127.0.0.1:" + std::to_string(port_) + "/"; }
-
- private:
-  int fd_ = -1;
-  uint16_t port_ = 0;
-};
-
-struct FailureCase {
-  std::vector<std::string> arguments;
-  int exitCode;
-  std::string message;  // the whole stderr line after "restclient: ", or its start
-};
-
-void ExpectFailure(const FailureCase& c, const ProgramResult& result) {
-  const std::string shown = testing::PrintToString(c.arguments) + "\n" + Shown(result);
-  EXPECT_EQ(result.exitCode, c.exitCode) << shown;
-  EXPECT_TRUE(result.err.starts_with("restclient: " + c.message)) << shown;
-  EXPECT_EQ(LineCount(result.err), 1u) << shown;
-}
 
 class RestclientFailure : public ::testing::Test {
  protected:
@@ -245,6 +196,48 @@ TEST_F(RestclientFailure, ModuleWithoutItsTransportExitsWith5) {
            folder.string() + "'\n"},
       result);
   EXPECT_EQ(server.requestCount(), 0u);
+}
+
+TEST_F(RestclientFailure, ModuleWithoutTheComponentsForTokensAndTablesExitsWith5) {
+  // The module with its transport, but neither the OAuth nor the data-bound
+  // object component.
+  const TempFolder temp;
+  const fs::path& folder = temp.path();
+  for (const char* library :
+       {MODULE_PATH, PLATFORM_LIBRARY_PATH, SHARED_RUNTIME_PATH, TRANSPORT_PATH}) {
+    fs::copy_file(library, folder / fs::path(library).filename());
+  }
+  const std::string module = (folder / fs::path(MODULE_PATH).filename()).string();
+  const TempFile secret("s\n");
+  const std::vector<std::string> token = {"--token-url", server.url("/token"),   "--client-id",
+                                          "c",           "--client-secret-file", secret.path()};
+  server.setDefaultResponse(ScriptedResponse::Text(200, "[]", "application/json"));
+  const std::string oauth =
+      "the module has no OAuth component: libtqoauth190.so must lie beside "
+      "it, in '" +
+      folder.string() + "'\n";
+  const std::string gridlet =
+      "the module has no data-bound object component: libtqgridlet190.so must lie beside it, "
+      "in '" +
+      folder.string() + "'\n";
+  struct Case {
+    std::vector<std::string> arguments;  // after --module and the token options
+    bool withToken;
+    std::string message;
+    size_t sent;  // requests that came to the server, in all
+  };
+  const Case cases[] = {
+      {{"--token"}, true, oauth, 0},
+      {{server.url("/items")}, true, oauth, 0},
+      {{"--table", server.url("/items")}, false, gridlet, 1},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> arguments = {"--module", module};
+    if (c.withToken) arguments.insert(arguments.end(), token.begin(), token.end());
+    arguments.insert(arguments.end(), c.arguments.begin(), c.arguments.end());
+    ExpectFailure({arguments, 5, c.message}, RunRestclient(arguments));
+    EXPECT_EQ(server.requestCount(), c.sent);
+  }
 }
 
 TEST_F(RestclientFailure, OutputThatCannotBeWrittenExitsWith1) {

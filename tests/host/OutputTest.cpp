@@ -121,8 +121,28 @@ TEST_F(RestclientOutput, HelpAndVersion) {
   const ProgramResult help = RunRestclient({"--help"});
   EXPECT_EQ(help.exitCode, 0);
   EXPECT_TRUE(help.out.starts_with("Usage: restclient [options] URL\n")) << help.out;
-  for (const char* part : {"-X, --request METHOD", "-d @FILE", "--tls-min V", "--module PATH",
-                           "Exit codes:", "  5  the module"}) {
+  for (const char* part : {"-X, --request METHOD",
+                           "-d @FILE",
+                           "--tls-min V",
+                           "--module PATH",
+                           "--table",
+                           "--json",
+                           "--bearer-file F",
+                           "--bearer TOKEN",
+                           "--token-url URL",
+                           "--grant-type TYPE",
+                           "--client-id ID",
+                           "--client-secret-file F",
+                           "--user NAME",
+                           "--password-file F",
+                           "--scope SCOPE",
+                           "--client-auth basic|body",
+                           "--token ",
+                           "RESTCLIENT_CLIENT_SECRET",
+                           "RESTCLIENT_PASSWORD",
+                           "RESTCLIENT_BEARER_TOKEN",
+                           "Exit codes:",
+                           "  5  the module"}) {
     EXPECT_NE(help.out.find(part), std::string::npos) << part;
   }
   EXPECT_EQ(help.err, "");

@@ -10,6 +10,8 @@
 
 #include "ChildProcess.h"
 #include "RestclientProgram.h"
+#include "TempFile.h"
+#include "TokenArguments.h"
 
 namespace RESTClient::test {
 namespace {
@@ -65,6 +67,33 @@ TEST(SampleServer, ServesItsRoutesUntilSigterm) {
   EXPECT_NE(echo.out.find("\nX-Demo: yes\n"), std::string::npos) << echo.out;
   EXPECT_NE(echo.out.find("\nContent-Length: 5\n"), std::string::npos) << echo.out;
   EXPECT_TRUE(echo.out.ends_with("\n\nK\xC3\xB6ln")) << echo.out;
+
+  // The token endpoint and the resource that it protects.
+  const TempFile secret("demo-secret\n");
+  const std::vector<std::string> token = {"--token-url", base + "/token",        "--client-id",
+                                          "demo-client", "--client-secret-file", secret.path()};
+  const ProgramResult printed = RunRestclient(Joined({"--token"}, token));
+  EXPECT_EQ(printed.exitCode, 0) << Shown(printed);
+  EXPECT_EQ(printed.out, "sample-token-7f3a\n");
+  const ProgramResult table = RunRestclient(Joined(token, {"--table", base + "/protected/items"}));
+  EXPECT_EQ(table.exitCode, 0) << Shown(table);
+  EXPECT_EQ(table.out,
+            "    id | name         |  price\n"
+            "number | string       | number\n"
+            "-------+--------------+-------\n"
+            "     1 | Caf\xC3\xA9 au lait |    3.2\n"
+            "     2 | Cr\xC3\xA8me br\xC3\xBBl\xC3\xA9"
+            "e |    5.5\n"
+            "     3 | Sm\xC3\xB8rrebr\xC3\xB8"
+            "d   |    7.9\n"
+            "(3 rows)\n");
+  const ProgramResult refused = RunRestclient({base + "/protected/items"});
+  EXPECT_EQ(refused.exitCode, 0) << Shown(refused);
+  EXPECT_EQ(refused.out, "HTTP 401 Unauthorized\n{\"error\":\"invalid_token\"}");
+  const TempFile wrong("guess\n");
+  const ProgramResult noToken =
+      RunRestclient(Joined({"--token"}, Joined(token, {"--client-secret-file", wrong.path()})));
+  EXPECT_EQ(noToken.exitCode, 4) << Shown(noToken);
 
   EXPECT_EQ(sample.stop(SIGTERM), 0);
 }

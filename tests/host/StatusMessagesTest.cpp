@@ -1,11 +1,15 @@
-// The meaning and exit code of every status a send can answer.
+// The meaning, advice and exit code of every status that an operation of
+// the run can answer: the module's, the transport's, the compression,
+// data-bound object and OAuth components'.
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "StatusMessages.h"
 #include "compression/CompressionFailure.h"
+#include "gridlet/GridletStatus.h"
 #include "httpclient/TransportFailure.h"
+#include "oauth/OAuthFailure.h"
 #include "restclient/StatusCodes.h"
 
 namespace RESTClient::host {
@@ -20,7 +24,7 @@ TEST(StatusMessages, TransportCodesAreTransportFailures) {
   EXPECT_EQ(DescribeStatus(kTransportDnsFailed), "-101: host name could not be resolved");
 }
 
-TEST(StatusMessages, ModuleAndCompressionCodesAreModuleFailures) {
+TEST(StatusMessages, ModuleAndComponentCodesAreModuleFailures) {
   const int32_t moduleCodes[] = {
       kStatusFailed,        kStatusNoAccessToken, kStatusNoExportText, kStatusDecompressionFailed,
       kStatusUnauthorized,  kStatusInvalidGrant,  kStatusInvalidScope, kStatusConversionFailed,
@@ -33,27 +37,81 @@ TEST(StatusMessages, ModuleAndCompressionCodesAreModuleFailures) {
     EXPECT_STREQ(StatusMeaning(code), CompressionFailureText(code)) << code;
     EXPECT_EQ(ExitCodeForStatus(code), kExitModule) << code;
   }
+  for (int32_t code = kGridletObjectRefused; code <= kGridletFailed; ++code) {
+    ASSERT_NE(StatusMeaning(code), nullptr) << code;
+    EXPECT_STREQ(StatusMeaning(code), GridletStatusText(code)) << code;
+    EXPECT_EQ(ExitCodeForStatus(code), kExitModule) << code;
+  }
   EXPECT_EQ(DescribeStatus(kStatusInvalidCharset),
             "-15: the charset is unknown or the body holds an invalid sequence");
+  EXPECT_EQ(DescribeStatus(kStatusUnauthorized), "-10: the server refused the bearer token (401)");
+}
+
+TEST(StatusMessages, OAuthCodesOfTheExchangeAreTransportFailures) {
+  struct Range {
+    int32_t first;
+    int32_t last;
+    ExitCode exitCode;
+  };
+  const Range ranges[] = {
+      {kOAuthFailed, kOAuthInvalidOption, kExitModule},
+      {kOAuthTransportFailed, kOAuthAnswerTooLarge, kExitTransport},
+      {kOAuthRedirected, kOAuthNotJsonObject, kExitModule},
+  };
+  for (const Range& range : ranges) {
+    for (int32_t code = range.first; code >= range.last; --code) {
+      ASSERT_NE(StatusMeaning(code), nullptr) << code;
+      EXPECT_STREQ(StatusMeaning(code), OAuthFailureText(code)) << code;
+      EXPECT_EQ(ExitCodeForStatus(code), range.exitCode) << code;
+    }
+  }
 }
 
 TEST(StatusMessages, UnknownCodesAreNamedAsSuch) {
-  for (int32_t code : {-2, -99, -150, -300, 7}) {
+  for (int32_t code : {-2, -99, -150, -299, -309, -411, -440, -500, 7}) {
     EXPECT_EQ(StatusMeaning(code), nullptr) << code;
     EXPECT_EQ(DescribeStatus(code), std::to_string(code) + ": unknown status");
   }
 }
 
-TEST(StatusMessages, AdviceForCharsetFailuresTellsRequestFromResponse) {
-  const std::string request = DescribeFailure(kStatusConversionFailed, false);
-  const std::string response = DescribeFailure(kStatusConversionFailed, true);
-  EXPECT_NE(request.find("nothing was sent"), std::string::npos) << request;
-  EXPECT_NE(response.find("response body"), std::string::npos) << response;
-  EXPECT_EQ(DescribeFailure(kTransportConnectFailed, false),
-            "-102: could not connect to the server (is the server running, and is the URL's "
-            "port right?)");
-  // Without advice the description stays bare.
-  EXPECT_EQ(DescribeFailure(kTransportOutOfMemory, false), "-109: out of memory");
+TEST(StatusMessages, AdviceFollowsWhatTheRunWasDoing) {
+  struct Case {
+    int32_t status;
+    FailureContext context;
+    std::string described;
+  };
+  const Case cases[] = {
+      {kStatusConversionFailed, FailureContext::kRequest,
+       "-14: a body cannot be converted between its charset and UTF-16 (no character of the "
+       "body exists in the charset that Content-Type names; nothing was sent)"},
+      {kStatusConversionFailed, FailureContext::kResponse,
+       "-14: a body cannot be converted between its charset and UTF-16 (the response body "
+       "cannot be decoded)"},
+      {kTransportConnectFailed, FailureContext::kRequest,
+       "-102: could not connect to the server (is the server running, and is the URL's port "
+       "right?)"},
+      {kStatusNoAccessToken, FailureContext::kTokenRequest,
+       "-5: no access token could be obtained (the token endpoint refused the request, for "
+       "example as invalid_client: check --client-id, the client secret and --client-auth)"},
+      {kStatusNoAccessToken, FailureContext::kAuthorizedRequest,
+       "-5: no access token could be obtained (restclient --token with the same token options "
+       "shows why)"},
+      {kStatusNoAccessToken, FailureContext::kRetrieval,
+       "-5: no access token could be obtained (restclient --token with the same token options "
+       "shows why)"},
+      {kOAuthConnectFailed, FailureContext::kTokenRequest,
+       "-422: could not connect to the token endpoint (is the token endpoint running, and is "
+       "the port of --token-url right?)"},
+      {kGridletInvalidJson, FailureContext::kRetrieval,
+       "-303: the body is not valid JSON (the response body must be JSON)"},
+      // Without advice the description stays bare.
+      {kTransportOutOfMemory, FailureContext::kRequest, "-109: out of memory"},
+      {kGridletNotATable, FailureContext::kRetrieval,
+       "-304: the JSON body is not a table (an array of objects, or an object)"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(DescribeFailure(c.status, c.context), c.described);
+  }
 }
 
 }  // namespace

@@ -1,0 +1,28 @@
+// The settings of the client before it sends: transport options, -H
+// headers, and the bearer token.
+#pragma once
+
+#include "CommandLine.h"
+#include "Credentials.h"
+#include "restclient/IRestClient.h"
+
+namespace RESTClient::host {
+
+// --timeout and --tls-min; throws CommandFailure (exit code 4) when the
+// transport refuses one.
+void ApplyTransportOptions(IRestClient& client, const RequestOptions& options);
+
+// Warns when --tls-min allows TLS 1.0 or 1.1 (for the server and the token
+// endpoint alike).
+void WarnAboutOldTls(const RequestOptions& options);
+
+// The -H headers in their order; throws CommandFailure (exit code 2) for a
+// header that the module refuses. Warns about credentials in a visible
+// argument.
+void AddHeaders(IRestClient& client, const RequestOptions& options);
+
+// The bearer token of `credentials`, if any; throws CommandFailure (exit
+// code 2) when the module refuses it.
+void ApplyBearerToken(IRestClient& client, const Credentials& credentials);
+
+}  // namespace RESTClient::host

@@ -1,0 +1,160 @@
+#include "OptionRules.h"
+
+#include <algorithm>
+#include <string_view>
+
+#include "ArgumentText.h"
+#include "ContentTypeCharset.h"
+#include "CredentialHeaders.h"
+#include "Utf8.h"
+
+namespace RESTClient::host {
+
+namespace {
+
+constexpr const char* kSecretSources = "--client-secret-file F or RESTCLIENT_CLIENT_SECRET";
+
+bool Has(const std::vector<std::string>& names, std::string_view name) {
+  return std::find(names.begin(), names.end(), name) != names.end();
+}
+
+OutputMode ModeNamed(std::string_view name) {
+  if (name == "--token") return OutputMode::kToken;
+  if (name == "--table") return OutputMode::kTable;
+  return OutputMode::kJson;
+}
+
+void SetOutputMode(GivenOptions& given) {
+  for (const std::string& mode : given.modes) {
+    if (mode != given.modes.front()) {
+      throw UsageWithHelp(given.modes.front() + " and " + mode + " do not go together; give one");
+    }
+  }
+  if (!given.modes.empty()) given.line.options.output = ModeNamed(given.modes.front());
+}
+
+// What the chosen output allows of the request's options.
+void CheckOutputMode(const GivenOptions& given) {
+  const RequestOptions& options = given.line.options;
+  switch (options.output) {
+    case OutputMode::kToken:
+      if (!given.tokenUrlGiven) {
+        throw UsageWithHelp("--token needs --token-url (the URL of the token endpoint)");
+      }
+      if (given.haveUrl) {
+        throw UsageWithHelp("--token sends the token request only; leave out the URL");
+      }
+      if (!given.requestOptions.empty()) {
+        throw UsageWithHelp("--token sends the token request only; " +
+                            given.requestOptions.front() + " does not go with it");
+      }
+      return;
+    case OutputMode::kTable:
+    case OutputMode::kJson: {
+      const std::string mode = options.output == OutputMode::kTable ? "--table" : "--json";
+      if (options.body) {
+        throw UsageWithHelp(mode + " retrieves the URL with GET; -d does not go with it");
+      }
+      if (options.methodGiven && options.method != u"GET") {
+        throw UsageWithHelp(mode + " retrieves the URL with GET; -X " +
+                            Utf8FromUtf16(options.method) + " does not go with it");
+      }
+      if (options.includeHeaders) {
+        throw UsageWithHelp(mode + " prints the table only; -i does not go with it");
+      }
+      break;
+    }
+    case OutputMode::kResponse:
+      break;
+  }
+  if (!given.haveUrl) {
+    throw UsageWithHelp("no URL given; for example: restclient -i http://127.0.0.1:8080/hello");
+  }
+}
+
+// The token request's options need --token-url, and each grant its values.
+// The secrets themselves are read later (Credentials.h).
+void CheckTokenOptions(const GivenOptions& given) {
+  if (!given.tokenUrlGiven) {
+    if (!given.tokenOptions.empty()) {
+      throw UsageWithHelp(given.tokenOptions.front() +
+                          " needs --token-url (the URL of the token endpoint)");
+    }
+    return;
+  }
+  const TokenOptions& token = given.token;
+  if (token.clientSecretFile && !token.clientId) {
+    throw UsageWithHelp("--client-secret-file needs --client-id");
+  }
+  if (token.grantType == GrantType::kPassword) {
+    if (!token.userName) throw UsageWithHelp("the password grant needs --user NAME");
+    return;
+  }
+  for (const char* passwordOnly : {"--user", "--password-file"}) {
+    if (Has(given.tokenOptions, passwordOnly)) {
+      throw UsageWithHelp(std::string(passwordOnly) + " goes with --grant-type password");
+    }
+  }
+  if (!token.clientId) {
+    throw UsageWithHelp(std::string("the client_credentials grant needs --client-id ID and a "
+                                    "client secret (") +
+                        kSecretSources + ")");
+  }
+}
+
+const HeaderArgument* AuthorizationHeader(const RequestOptions& options) {
+  for (const HeaderArgument& header : options.headers) {
+    if (IsAuthorizationHeader(Utf8FromUtf16(header.name))) return &header;
+  }
+  return nullptr;
+}
+
+// One source of authorization: a bearer token, a token request or an
+// Authorization header.
+void CheckAuthorization(const GivenOptions& given) {
+  const BearerOptions& bearer = given.line.options.bearer;
+  if (bearer.file && bearer.token) {
+    throw UsageWithHelp("--bearer and --bearer-file do not go together; give one");
+  }
+  const char* bearerOption = bearer.file ? "--bearer-file" : bearer.token ? "--bearer" : nullptr;
+  if (bearerOption != nullptr && given.tokenUrlGiven) {
+    throw UsageWithHelp(std::string(bearerOption) +
+                        " and --token-url both authorize the request; give one");
+  }
+  const HeaderArgument* header = AuthorizationHeader(given.line.options);
+  const char* other = given.tokenUrlGiven ? "--token-url" : bearerOption;
+  if (header != nullptr && other != nullptr) {
+    throw UsageWithHelp("-H " + ShownHeader(header->written) + " and " + other +
+                        " both set the Authorization header; give one");
+  }
+}
+
+// The token-authorized send takes its body as UTF-8 text only.
+void CheckTokenBodyCharset(const GivenOptions& given) {
+  const RequestOptions& options = given.line.options;
+  if (!given.tokenUrlGiven || !options.body) return;
+  for (const HeaderArgument& header : options.headers) {
+    const std::optional<std::string> charset = ContentTypeCharset(header.name, header.value);
+    if (charset && !IsUtf8CharsetName(*charset)) {
+      throw UsageWithHelp("with --token-url the body goes out as UTF-8, but -H " +
+                          ShownHeader(header.written) +
+                          " names another charset; name charset=utf-8, or none");
+    }
+  }
+}
+
+}  // namespace
+
+CommandLine FinishCommandLine(GivenOptions given) {
+  SetOutputMode(given);
+  CheckOutputMode(given);
+  CheckTokenOptions(given);
+  CheckAuthorization(given);
+  CheckTokenBodyCharset(given);
+  RequestOptions& options = given.line.options;
+  if (given.tokenUrlGiven) options.token = std::move(given.token);
+  if (options.method.empty()) options.method = options.body ? u"POST" : u"GET";
+  return std::move(given.line);
+}
+
+}  // namespace RESTClient::host

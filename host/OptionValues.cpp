@@ -1,0 +1,78 @@
+#include "OptionValues.h"
+
+#include <charconv>
+#include <limits>
+#include <string_view>
+
+#include "ArgumentText.h"
+#include "CredentialHeaders.h"
+#include "Quoted.h"
+#include "httpclient/TransportFailure.h"
+#include "restclient/ITokenRequest.h"
+
+namespace RESTClient::host {
+
+HeaderArgument ParseHeader(const std::string& written) {
+  const size_t colon = written.find(':');
+  if (colon == std::string::npos || colon == 0) {
+    throw UsageWithHelp("-H " + ShownHeader(written) + " needs the form 'Name: value'");
+  }
+  // The transport drops the blanks around the value.
+  const std::string_view whole = written;
+  const std::string shown = "-H " + ShownHeader(written);
+  return HeaderArgument{written, Utf16OrUsageError(shown, whole.substr(0, colon)),
+                        Utf16OrUsageError(shown, whole.substr(colon + 1))};
+}
+
+BodyArgument ParseBody(const std::string& written) {
+  BodyArgument body;
+  if (written.empty() || written[0] != '@') {
+    body.text = Utf16Argument("-d", written);
+  } else if (written == "@-") {
+    body.kind = BodyArgument::Kind::kStandardInput;
+  } else if (written == "@") {
+    throw UsageWithHelp("-d @ needs a file name after the @ (or @- for standard input)");
+  } else {
+    body.kind = BodyArgument::Kind::kFile;
+    body.path = written.substr(1);
+  }
+  return body;
+}
+
+int32_t ParseTimeout(const std::string& written) {
+  int32_t seconds = -1;
+  const char* end = written.data() + written.size();
+  const auto [stop, error] = std::from_chars(written.data(), end, seconds);
+  if (written.empty() || error != std::errc() || stop != end || seconds < 0) {
+    throw UsageWithHelp("--timeout " + Quoted(written) +
+                        " is no number of seconds; give whole seconds from 0 (no limit) to " +
+                        std::to_string(std::numeric_limits<int32_t>::max()));
+  }
+  return seconds;
+}
+
+int32_t ParseTlsMinimum(const std::string& written) {
+  if (written == "1.0") return kTlsMinimum10;
+  if (written == "1.1") return kTlsMinimum11;
+  if (written == "1.2") return kTlsMinimum12;
+  if (written == "1.3") return kTlsMinimum13;
+  throw UsageWithHelp("--tls-min " + Quoted(written) +
+                      " is no TLS version; give 1.0, 1.1, 1.2 or 1.3");
+}
+
+GrantType ParseGrantType(const std::string& written) {
+  if (written == "client_credentials") return GrantType::kClientCredentials;
+  if (written == "password") return GrantType::kPassword;
+  throw UsageWithHelp("--grant-type " + Quoted(written) +
+                      " is not supported; give client_credentials or password");
+}
+
+int32_t ParseClientAuthentication(const std::string& written) {
+  if (written == "basic") return kClientAuthenticationBasic;
+  if (written == "body") return kClientAuthenticationBody;
+  throw UsageWithHelp("--client-auth " + Quoted(written) +
+                      " is no client authentication; give "
+                      "basic (HTTP Basic, the default) or body");
+}
+
+}  // namespace RESTClient::host

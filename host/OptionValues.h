@@ -1,0 +1,25 @@
+// The values of single options, checked. Each parser throws CommandFailure
+// (exit code 2) with a message that says what to fix.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "CommandLine.h"
+
+namespace RESTClient::host {
+
+// -H 'Name: value'
+HeaderArgument ParseHeader(const std::string& written);
+// -d TEXT, -d @FILE, -d @-
+BodyArgument ParseBody(const std::string& written);
+// --timeout S: whole seconds from 0
+int32_t ParseTimeout(const std::string& written);
+// --tls-min 1.0 ... 1.3, as the transport numbers them
+int32_t ParseTlsMinimum(const std::string& written);
+// --grant-type client_credentials|password
+GrantType ParseGrantType(const std::string& written);
+// --client-auth basic|body, as ITokenRequest numbers them
+int32_t ParseClientAuthentication(const std::string& written);
+
+}  // namespace RESTClient::host

@@ -1,0 +1,34 @@
+// What every kind of run works with, and the runs themselves: a request
+// (plain, or authorized with a token for --token-url), --token, and
+// --table / --json. Each prints to `out` and throws CommandFailure when it
+// fails; what arrived of a response is printed before.
+#pragma once
+
+#include <cstdio>
+#include <string>
+
+#include "CommandLine.h"
+#include "Credentials.h"
+#include "TokenRequest.h"
+#include "restclient/IRestClient.h"
+
+namespace RESTClient::host {
+
+struct RunContext {
+  IRestClient& client;
+  const RequestOptions& options;
+  const Credentials& credentials;
+  std::string moduleFolder;  // where the module's components lie
+  std::FILE* out;
+};
+
+void RunPlainRequest(const RunContext& run);
+void RunAuthorizedRequest(const RunContext& run, TokenRequest& tokenRequest);
+void RunTokenRequest(const RunContext& run, TokenRequest& tokenRequest);
+// `tokenRequest` is null without --token-url.
+void RunTableRetrieval(const RunContext& run, TokenRequest* tokenRequest);
+
+inline constexpr const char* kOAuthComponentFile = "libtqoauth190.so";
+inline constexpr const char* kGridletComponentFile = "libtqgridlet190.so";
+
+}  // namespace RESTClient::host

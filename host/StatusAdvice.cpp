@@ -1,0 +1,132 @@
+#include "StatusAdvice.h"
+
+#include "gridlet/GridletStatus.h"
+#include "httpclient/TransportFailure.h"
+#include "oauth/OAuthFailure.h"
+#include "restclient/StatusCodes.h"
+
+namespace RESTClient::host {
+
+namespace {
+
+constexpr const char* kShowsWhy = "restclient --token with the same token options shows why";
+
+// A failed request to the server of the URL, or its response.
+const char* SendAdvice(int32_t status, bool responseArrived) {
+  switch (status) {
+    case kStatusDecompressionFailed:
+      return "the response says gzip, but its body is no valid gzip data";
+    case kStatusUnauthorized:
+      return "it may have expired; check the token of --bearer-file, --bearer or "
+             "RESTCLIENT_BEARER_TOKEN";
+    case kStatusConversionFailed:
+      return responseArrived ? "the response body cannot be decoded"
+                             : "no character of the body exists in the charset that "
+                               "Content-Type names; nothing was sent";
+    case kStatusInvalidCharset:
+      return responseArrived ? "the response's body does not match its charset, or the "
+                               "charset is unknown"
+                             : "check the charset that Content-Type names; nothing was sent";
+    case kTransportDnsFailed:
+      return "check the host name in the URL";
+    case kTransportConnectFailed:
+      return "is the server running, and is the URL's port right?";
+    case kTransportTlsFailed:
+      return "the server's certificate must be valid for its name, and the server must offer "
+             "the --tls-min version or newer";
+    case kTransportTimedOut:
+      return "the server did not answer in time; allow more with --timeout";
+    case kTransportInvalidHeader:
+      return "header names are HTTP tokens; values may not hold CR, LF or NUL";
+    case kTransportInvalidArgument:
+      return "-X takes an HTTP token such as GET or PUT, and HEAD takes no body";
+    case kTransportBadUrl:
+      return "the URL must start with http:// or https://";
+    case kTransportTooManyRedirects:
+      return "the server redirects in a loop";
+    case kTransportConnectionLost:
+      return "the server closed the connection without a complete answer";
+    default:
+      return nullptr;
+  }
+}
+
+// The token request (--token).
+const char* TokenAdvice(int32_t status) {
+  switch (status) {
+    case kStatusFailed:
+      return "the token endpoint's answer holds no access token, or the OAuth component "
+             "cannot be used";
+    case kStatusNoAccessToken:
+      return "the token endpoint refused the request, for example as invalid_client: check "
+             "--client-id, the client secret and --client-auth";
+    case kStatusInvalidGrant:
+      return "the credentials of the grant are wrong or no longer valid: check --user and "
+             "the password";
+    case kStatusInvalidScope:
+      return "the scope of --scope is unknown to the token endpoint, or not for this client";
+    case kOAuthMissingTokenLocation:
+    case kOAuthBadTokenLocation:
+      return "--token-url must be an http or https URL without user:password@ or a #fragment";
+    case kOAuthMissingValue:
+      return "the password grant needs --user and the password, a client secret needs "
+             "--client-id";
+    case kOAuthInvalidText:
+      return "an argument or secret holds a character that is no text";
+    case kOAuthInvalidOption:
+      return "check --client-auth, --tls-min and --timeout";
+    case kOAuthDnsFailed:
+      return "check the host name in --token-url";
+    case kOAuthConnectFailed:
+      return "is the token endpoint running, and is the port of --token-url right?";
+    case kOAuthTlsFailed:
+      return "the token endpoint's certificate must be valid for its name, and it must offer "
+             "the --tls-min version or newer";
+    case kOAuthTimedOut:
+      return "the token endpoint did not answer in time; allow more with --timeout";
+    case kOAuthConnectionLost:
+      return "the token endpoint closed the connection without a complete answer";
+    case kOAuthRedirected:
+    case kOAuthHttpError:
+    case kOAuthNotJson:
+    case kOAuthNotJsonObject:
+      return "check that --token-url names the token endpoint itself";
+    default:
+      return nullptr;
+  }
+}
+
+// --table and --json: the import of the response body.
+const char* ImportAdvice(int32_t status) {
+  switch (status) {
+    case kGridletInvalidJson:
+      return "the response body must be JSON";
+    case kGridletTooDeep:
+    case kGridletTooLarge:
+      return "the response is too big for a table";
+    default:
+      return nullptr;
+  }
+}
+
+}  // namespace
+
+const char* StatusAdvice(int32_t status, FailureContext context) {
+  switch (context) {
+    case FailureContext::kRequest:
+      return SendAdvice(status, false);
+    case FailureContext::kResponse:
+      return SendAdvice(status, true);
+    case FailureContext::kTokenRequest:
+      return TokenAdvice(status);
+    case FailureContext::kAuthorizedRequest:
+      return status == kStatusNoAccessToken ? kShowsWhy : SendAdvice(status, true);
+    case FailureContext::kRetrieval:
+      if (status == kStatusNoAccessToken) return kShowsWhy;
+      if (const char* advice = ImportAdvice(status)) return advice;
+      return SendAdvice(status, true);
+  }
+  return nullptr;
+}
+
+}  // namespace RESTClient::host

@@ -1,0 +1,74 @@
+// --table and --json: the URL retrieved into a DataTable through the
+// module's data-bound object component (the client is its own delegate),
+// printed as an aligned table or as JSON.
+#include <string>
+
+#include "ClientResponse.h"
+#include "ClientSetup.h"
+#include "CommandFailure.h"
+#include "ModuleLoader.h"
+#include "RunContext.h"
+#include "StatusMessages.h"
+#include "Utf8.h"
+#include "datatable/DataTable.h"
+#include "restclient/StatusCodes.h"
+
+namespace RESTClient::host {
+
+namespace {
+
+constexpr int32_t kHttpOk = 200;
+constexpr int32_t kHttpUnauthorized = 401;
+
+std::string RefusedAuthorization(const RunContext& run, int32_t httpStatus) {
+  if (httpStatus != kHttpUnauthorized) return "";
+  if (run.options.token) return " (it refused the access token from --token-url)";
+  if (run.credentials.bearerToken) return " (it refused the bearer token; it may have expired)";
+  return " (it wants credentials)";
+}
+
+void PrintTable(const RunContext& run, DataTable& table) {
+  if (run.options.output == OutputMode::kTable) {
+    Write(run.out, table.ToAlignedText());
+    return;
+  }
+  const char16_t* json = run.client.ExportObjectText(&table);
+  if (json == nullptr) throw CommandFailure(kExitModule, "the table cannot be written as JSON");
+  Write(run.out, Utf8FromUtf16(json) + "\n");
+}
+
+}  // namespace
+
+void RunTableRetrieval(const RunContext& run, TokenRequest* tokenRequest) {
+  IRestClient& client = run.client;
+  ApplyTransportOptions(client, run.options);
+  AddHeaders(client, run.options);
+  ApplyBearerToken(client, run.credentials);
+  client.SetDelegate(&client);
+
+  DataTable table;
+  const int32_t status = client.RetrieveGet(&table, Wide(run.options.url), tokenRequest);
+  const ResponseHead head = ReadResponseHead(client);
+  // A response other than 200 is not imported: without a token request the
+  // retrieval answers -1, with one the HTTP status.
+  if (head.statusCode > 0 && head.statusCode != kHttpOk) {
+    Write(run.out, FormatResponseHead(head, false));
+    throw CommandFailure(kExitModule, "no table: the server answered " +
+                                          std::to_string(head.statusCode) +
+                                          RefusedAuthorization(run, head.statusCode));
+  }
+  if (status >= 0 && head.statusCode == kHttpOk) {
+    PrintTable(run, table);
+    return;
+  }
+  if (status == kStatusNoAccessToken) {
+    RequireComponent(run.moduleFolder, kOAuthComponentFile, "OAuth component");
+  } else if (status == kStatusFailed && head.statusCode == kHttpOk) {
+    RequireComponent(run.moduleFolder, kGridletComponentFile, "data-bound object component");
+  }
+  if (head.statusCode > 0) Write(run.out, FormatResponseHead(head, false));
+  throw CommandFailure(ExitCodeForStatus(status),
+                       DescribeFailure(status, FailureContext::kRetrieval));
+}
+
+}  // namespace RESTClient::host

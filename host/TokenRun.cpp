@@ -1,0 +1,31 @@
+// --token: one token request through the module, and the access token it
+// gives printed on stdout. This is the one output of restclient that holds
+// a secret, on purpose: for scripts that pass it on.
+#include "ClientResponse.h"
+#include "CommandFailure.h"
+#include "ModuleLoader.h"
+#include "RunContext.h"
+#include "StatusMessages.h"
+#include "Utf8.h"
+#include "restclient/StatusCodes.h"
+
+namespace RESTClient::host {
+
+void RunTokenRequest(const RunContext& run, TokenRequest& tokenRequest) {
+  const char16_t* token = nullptr;
+  int32_t status = run.client.RequestAccessToken(&tokenRequest, &token);
+  if (status == kStatusSuccess && token != nullptr && token[0] != 0) {
+    Write(run.out, Utf8FromUtf16(token) + "\n");
+    return;
+  }
+  if (status == kStatusSuccess) {
+    throw CommandFailure(kExitModule, "the token endpoint answered an empty access token");
+  }
+  if (status == kStatusFailed) {
+    RequireComponent(run.moduleFolder, kOAuthComponentFile, "OAuth component");
+  }
+  throw CommandFailure(ExitCodeForStatus(status),
+                       DescribeFailure(status, FailureContext::kTokenRequest));
+}
+
+}  // namespace RESTClient::host
