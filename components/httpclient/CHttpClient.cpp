@@ -45,8 +45,18 @@ int32_t PrepareMethod(const char16_t* method, std::string& out) {
 // percent-encoded (a UTF-8 host name is left to the backend's IDN support).
 int32_t PrepareUrl(const char16_t* url, std::string& out) {
   if (url == nullptr) return kTransportInvalidArgument;
+  const std::u16string_view text = ViewOf(url);
+  if (text.empty()) return kTransportBadUrl;
+  // Plain ASCII, the usual case, is its own UTF-8 with nothing to encode.
+  out.resize(text.size());
+  size_t ascii = 0;
+  for (; ascii < text.size() && text[ascii] < 0x80; ++ascii) {
+    if (text[ascii] <= 0x20 || text[ascii] == 0x7F) return kTransportBadUrl;
+    out[ascii] = static_cast<char>(text[ascii]);
+  }
+  if (ascii == text.size()) return 1;
   std::string utf8;
-  if (!transport::ToUtf8(ViewOf(url), utf8)) return kTransportBadUrl;
+  if (!transport::ToUtf8(text, utf8)) return kTransportBadUrl;
   if (utf8.empty()) return kTransportBadUrl;
   for (char c : utf8) {
     const auto byte = static_cast<uint8_t>(c);
@@ -126,11 +136,13 @@ int32_t CHttpClient::SetResponseLimit(uint32_t bytes) noexcept {
 
 int32_t CHttpClient::RemoveAllRequestHeaders() noexcept {
   requestHeaders_.Clear();
+  headerLinesStale_ = true;
   return 1;
 }
 
 int32_t CHttpClient::AddRequestHeader(const char16_t* name, const char16_t* value) noexcept {
   if (name == nullptr) return kTransportInvalidArgument;
+  headerLinesStale_ = true;
   try {
     return requestHeaders_.Add(ViewOf(name), ViewOf(value));
   } catch (const std::bad_alloc&) {
@@ -155,6 +167,7 @@ int32_t CHttpClient::FindRequestHeader(const char16_t* name, const char16_t** va
 }
 
 int32_t CHttpClient::PutRequestHeaderBlock(const char16_t* block) noexcept {
+  headerLinesStale_ = true;
   try {
     return requestHeaders_.PutBlock(ViewOf(block));
   } catch (const std::bad_alloc&) {
@@ -227,7 +240,8 @@ int32_t CHttpClient::SendNoBody(const char16_t* method, const char16_t* url) noe
 
 int32_t CHttpClient::Send(const char16_t* method, const char16_t* url, Body body,
                           const uint8_t* bytes, size_t count) {
-  transport::ExchangeRequest request;
+  // Kept from send to send, so that its strings keep their room.
+  transport::ExchangeRequest& request = request_;
   int32_t result = PrepareMethod(method, request.method);
   if (result != 1) return result;
   result = PrepareUrl(url, request.url);
@@ -244,21 +258,12 @@ int32_t CHttpClient::Send(const char16_t* method, const char16_t* url, Body body
   request.body = bytes;
   request.bodySize = request.hasBody ? count : 0;
 
-  // Our defaults first, then the caller's headers exactly in their order.
-  request.headers.reserve(requestHeaders_.list().size() + 2);
-  if (!requestHeaders_.Contains(u"User-Agent")) {
-    request.headers.emplace_back("User-Agent", kDefaultUserAgent);
-  }
-  if (!requestHeaders_.Contains(u"Accept")) request.headers.emplace_back("Accept", kDefaultAccept);
-  for (const transport::RequestHeader& header : requestHeaders_.list()) {
-    std::string name, value;
-    if (!transport::ToUtf8(header.name, name) || !transport::ToUtf8(header.value, value)) {
-      return kTransportFailed;
-    }
-    request.headers.emplace_back(std::move(name), std::move(value));
-  }
+  result = PrepareHeaderLines();
+  if (result != 1) return result;
+  request.headers = headerLines_;
 
   result = exchange_->Perform(request, options_, response_);
+  request.body = nullptr;  // the caller's bytes, valid during this call only
   if (result != 1) {
     ForgetResponse();
     return result;
@@ -267,23 +272,37 @@ int32_t CHttpClient::Send(const char16_t* method, const char16_t* url, Body body
   return 1;
 }
 
+// Our defaults first, then the caller's headers exactly in their order.
+int32_t CHttpClient::PrepareHeaderLines() {
+  if (!headerLinesStale_ && headerLines_ != nullptr) return 1;
+  auto lines = std::make_shared<transport::HeaderLines>();
+  lines->reserve(requestHeaders_.list().size() + 2);
+  if (!requestHeaders_.Contains(u"User-Agent"))
+    lines->emplace_back("User-Agent", kDefaultUserAgent);
+  if (!requestHeaders_.Contains(u"Accept")) lines->emplace_back("Accept", kDefaultAccept);
+  for (const transport::RequestHeader& header : requestHeaders_.list()) {
+    std::string name, value;
+    if (!transport::ToUtf8(header.name, name) || !transport::ToUtf8(header.value, value)) {
+      return kTransportFailed;
+    }
+    lines->emplace_back(std::move(name), std::move(value));
+  }
+  // The same lines as before keep their object, and with it what the backend
+  // made of them.
+  if (headerLines_ == nullptr || *headerLines_ != *lines) headerLines_ = std::move(lines);
+  headerLinesStale_ = false;
+  return 1;
+}
+
 void CHttpClient::ForgetResponse() noexcept {
   response_.Clear();
-  responseHeaders_.clear();
   statusText_.clear();
 }
 
 void CHttpClient::KeepResponse() {
-  statusText_ = transport::DecodeHeaderBytes(response_.reason);
-  responseHeaders_.reserve(response_.fields.size());
-  for (const transport::ResponseField& field : response_.fields) {
-    responseHeaders_.push_back(ResponseHeader{transport::DecodeHeaderBytes(field.name),
-                                              transport::DecodeHeaderBytes(field.value),
-                                              field.hasColon});
-  }
-  // The decoded copies are what the lookups use.
-  response_.fields.clear();
-  response_.reason.clear();
+  // Into the text of the last response, whose room is mostly enough.
+  statusText_.clear();
+  transport::AppendHeaderText(response_.reason, statusText_);
 }
 
 // --- Response --------------------------------------------------------------
@@ -296,10 +315,10 @@ int32_t CHttpClient::FindResponseHeader(const char16_t* name, const char16_t** v
     const std::u16string_view wanted = ViewOf(name);
     bool found = false;
     std::u16string joined;
-    for (const ResponseHeader& header : responseHeaders_) {
-      if (!header.hasColon || !transport::EqualsIgnoringAsciiCase(header.name, wanted)) continue;
+    for (const transport::ResponseField& field : response_.fields) {
+      if (!field.hasColon || !transport::HeaderNameEquals(field.name, wanted)) continue;
       if (found) joined += u", ";
-      joined += header.value;
+      transport::AppendHeaderText(field.value, joined);
       found = true;
     }
     if (!found) return kTransportHeaderNotFound;
@@ -318,17 +337,17 @@ int32_t CHttpClient::GetResponseHeaderBlock(const char16_t** block) noexcept {
   *block = nullptr;
   try {
     std::u16string text;
-    for (const ResponseHeader& header : responseHeaders_) {
+    for (const transport::ResponseField& field : response_.fields) {
       if (!text.empty()) text += u"\r\n";
-      if (header.hasColon) {
-        text += header.name;
+      if (field.hasColon) {
+        transport::AppendHeaderText(field.name, text);
         text += u':';
-        if (!header.value.empty()) {
+        if (!field.value.empty()) {
           text += u' ';
-          text += header.value;
+          transport::AppendHeaderText(field.value, text);
         }
       } else {
-        text += header.value;
+        transport::AppendHeaderText(field.value, text);
       }
     }
     resultText_ = std::move(text);

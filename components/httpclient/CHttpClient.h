@@ -9,7 +9,6 @@
 
 #include <memory>
 #include <string>
-#include <vector>
 
 #include "HttpExchange.h"
 #include "RequestHeaders.h"
@@ -59,12 +58,6 @@ class CHttpClient final : public IHttpClient {
  private:
   enum class Body { kNone, kGiven };
 
-  struct ResponseHeader {
-    std::u16string name;
-    std::u16string value;
-    bool hasColon;
-  };
-
   explicit CHttpClient(std::unique_ptr<transport::HttpExchange> exchange) noexcept;
   ~CHttpClient();  // only through DestroyClient
   CHttpClient(const CHttpClient&) = delete;
@@ -72,14 +65,21 @@ class CHttpClient final : public IHttpClient {
 
   int32_t Send(const char16_t* method, const char16_t* url, Body body, const uint8_t* bytes,
                size_t count);
+  int32_t PrepareHeaderLines();
   void ForgetResponse() noexcept;
   void KeepResponse();
 
   std::unique_ptr<transport::HttpExchange> exchange_;
   transport::RequestHeaders requestHeaders_;
+  // The request headers as they go out, our defaults included; made again
+  // at the next send once `headerLinesStale_` says the headers changed.
+  std::shared_ptr<const transport::HeaderLines> headerLines_;
+  bool headerLinesStale_ = true;
+  transport::ExchangeRequest request_;  // of the current send
   transport::ExchangeOptions options_;
-  transport::ExchangeResponse response_;         // bytes as the backend gave them
-  std::vector<ResponseHeader> responseHeaders_;  // decoded
+  // The response as the backend gave it; header bytes are decoded by the
+  // lookups that ask for them.
+  transport::ExchangeResponse response_;
   std::u16string statusText_;
   std::u16string resultText_;  // what the last text lookup handed out
 };

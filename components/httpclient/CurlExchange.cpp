@@ -6,6 +6,7 @@
 #include <new>
 #include <string_view>
 
+#include "CurlOrigin.h"
 #include "TransportFailure.h"
 
 namespace RESTClient::transport {
@@ -36,13 +37,6 @@ bool EqualsIgnoringAsciiCase(std::string_view a, std::string_view b) noexcept {
     if (x != y) return false;
   }
   return true;
-}
-
-bool HasHeader(const ExchangeRequest& request, std::string_view name) noexcept {
-  for (const auto& header : request.headers) {
-    if (EqualsIgnoringAsciiCase(header.first, name)) return true;
-  }
-  return false;
 }
 
 bool IsBlank(char c) noexcept {
@@ -117,7 +111,7 @@ size_t OnHeaderLine(char* data, size_t size, size_t count, void* userData) noexc
         last.value += TrimBlanks(line);
       }
     } else {
-      ResponseField field;
+      ResponseField& field = response.fields.emplace_back();
       const size_t colon = line.find(':');
       if (colon == std::string_view::npos) {
         field.hasColon = false;
@@ -127,7 +121,6 @@ size_t OnHeaderLine(char* data, size_t size, size_t count, void* userData) noexc
         field.value.assign(TrimBlanks(line.substr(colon + 1)));
         if (EqualsIgnoringAsciiCase(field.name, "Location")) transfer.sawLocation = true;
       }
-      response.fields.push_back(std::move(field));
     }
   } catch (...) {
     transfer.outOfMemory = true;
@@ -168,111 +161,6 @@ long CurlTlsVersion(int32_t minimum) noexcept {
     default:
       return CURL_SSLVERSION_TLSv1_2;
   }
-}
-
-struct SlistDeleter {
-  void operator()(curl_slist* list) const noexcept { curl_slist_free_all(list); }
-};
-using SlistPtr = std::unique_ptr<curl_slist, SlistDeleter>;
-
-// Appends one line; false when libcurl ran out of memory.
-bool Append(SlistPtr& list, const std::string& line) noexcept {
-  curl_slist* grown = curl_slist_append(list.get(), line.c_str());
-  if (grown == nullptr) return false;
-  list.release();
-  list.reset(grown);
-  return true;
-}
-
-// The header lines for libcurl: the caller's in order, then the lines that
-// keep libcurl's own additions out of the request ("Name:" removes one).
-// With `dropCredentials` (a redirect to another origin, followed by this
-// backend) the caller's Authorization, Cookie and Host stay out, as libcurl
-// leaves them out of the redirects it follows itself.
-SlistPtr BuildHeaderList(const ExchangeRequest& request, bool dropCredentials, bool& outOfMemory) {
-  SlistPtr list;
-  outOfMemory = false;
-  std::string line;
-  for (const auto& header : request.headers) {
-    if (dropCredentials && (EqualsIgnoringAsciiCase(header.first, "Authorization") ||
-                            EqualsIgnoringAsciiCase(header.first, "Cookie") ||
-                            EqualsIgnoringAsciiCase(header.first, "Host"))) {
-      continue;
-    }
-    line.assign(header.first);
-    if (header.second.empty()) {
-      line += ';';  // libcurl's form for "Name:" with an empty value
-    } else {
-      line += ": ";
-      line += header.second;
-    }
-    if (!Append(list, line)) {
-      outOfMemory = true;
-      return {};
-    }
-  }
-  // libcurl would add "Accept: */*", "Expect: 100-continue" (large bodies)
-  // and, for POST bodies, "Content-Type: application/x-www-form-urlencoded".
-  static constexpr const char* kSuppressed[] = {"Accept", "Expect", "Content-Type"};
-  for (const char* name : kSuppressed) {
-    if (HasHeader(request, name)) continue;
-    line.assign(name);
-    line += ':';
-    if (!Append(list, line)) {
-      outOfMemory = true;
-      return {};
-    }
-  }
-  return list;
-}
-
-// Scheme, host and port of a URL (lower-case scheme and host, the default
-// port filled in); false when libcurl cannot parse it.
-struct Origin {
-  std::string scheme;
-  std::string host;
-  std::string port;
-};
-
-bool ParseOrigin(const std::string& url, Origin& origin) {
-  CURLU* parsed = curl_url();
-  if (parsed == nullptr) throw std::bad_alloc();
-  bool ok = curl_url_set(parsed, CURLUPART_URL, url.c_str(), 0) == CURLUE_OK;
-  auto part = [&](CURLUPart which, unsigned int flags, std::string& out) {
-    char* text = nullptr;
-    if (ok && curl_url_get(parsed, which, &text, flags) == CURLUE_OK && text != nullptr) {
-      out = text;
-      for (char& c : out) {
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-      }
-    } else {
-      ok = false;
-    }
-    curl_free(text);
-  };
-  part(CURLUPART_SCHEME, 0, origin.scheme);
-  part(CURLUPART_HOST, 0, origin.host);
-  part(CURLUPART_PORT, CURLU_DEFAULT_PORT, origin.port);
-  curl_url_cleanup(parsed);
-  return ok;
-}
-
-// Names under the special-use domain "invalid" never resolve (RFC 6761,
-// 6.4): they are answered at once, without asking any resolver.
-bool IsInvalidDomain(const std::string& url) {
-  Origin origin;
-  if (!ParseOrigin(url, origin)) return false;
-  std::string host = origin.host;
-  if (!host.empty() && host.back() == '.') host.pop_back();
-  constexpr std::string_view kInvalid = "invalid";
-  if (host == kInvalid) return true;
-  return host.size() > kInvalid.size() &&
-         host.compare(host.size() - kInvalid.size(), kInvalid.size(), kInvalid) == 0 &&
-         host[host.size() - kInvalid.size() - 1] == '.';
-}
-
-bool SameOrigin(const Origin& a, const Origin& b) noexcept {
-  return a.scheme == b.scheme && a.host == b.host && a.port == b.port;
 }
 
 // What is left of a time-out of `seconds` after `spentMilliseconds`, for
@@ -340,52 +228,82 @@ int32_t MapCurlCode(CURLcode code) noexcept {
   }
 }
 
-CurlExchange::CurlExchange(CURL* handle) noexcept : handle_(handle) {}
+CurlExchange::CurlExchange(CURL* handle) noexcept : handle_(handle) {
+  fixedOptions_ = SetFixedOptions();
+}
 
 CurlExchange::~CurlExchange() {
   curl_easy_cleanup(handle_);
 }
 
-CURLcode CurlExchange::SetUp(const ExchangeRequest& request, const Hop& hop,
-                             const ExchangeOptions& options, curl_slist* headerList,
-                             long followRedirects) noexcept {
+// Options that no send changes, set once for the life of the handle.
+CURLcode CurlExchange::SetFixedOptions() noexcept {
   CURL* h = handle_;
   CURLcode rc = CURLE_OK;
   auto set = [&rc](CURLcode result) {
     if (rc == CURLE_OK) rc = result;
   };
-  // Options of every exchange (set again each time: cheap, and no state of
-  // an earlier send can leak into this one).
   set(curl_easy_setopt(h, CURLOPT_NOSIGNAL, 1L));
   set(curl_easy_setopt(h, CURLOPT_PROTOCOLS_STR, kAllowedProtocols));
   set(curl_easy_setopt(h, CURLOPT_REDIR_PROTOCOLS_STR, kAllowedProtocols));
-  set(curl_easy_setopt(h, CURLOPT_FOLLOWLOCATION, followRedirects > 0 ? 1L : 0L));
-  set(curl_easy_setopt(h, CURLOPT_MAXREDIRS, followRedirects > 0 ? followRedirects : 0L));
   set(curl_easy_setopt(h, CURLOPT_SSL_VERIFYPEER, 1L));
   set(curl_easy_setopt(h, CURLOPT_SSL_VERIFYHOST, 2L));
-  set(curl_easy_setopt(h, CURLOPT_SSLVERSION, CurlTlsVersion(options.tlsMinimum)));
   set(curl_easy_setopt(h, CURLOPT_CONNECTTIMEOUT,
                        static_cast<long>(kTransportConnectTimeoutSeconds)));
-  set(curl_easy_setopt(h, CURLOPT_TIMEOUT_MS, hop.timeoutMilliseconds));
   set(curl_easy_setopt(h, CURLOPT_HEADERFUNCTION, &OnHeaderLine));
   set(curl_easy_setopt(h, CURLOPT_HEADERDATA, &transfer_));
   set(curl_easy_setopt(h, CURLOPT_WRITEFUNCTION, &OnBodyBytes));
   set(curl_easy_setopt(h, CURLOPT_WRITEDATA, &transfer_));
-  set(curl_easy_setopt(h, CURLOPT_URL, hop.url.c_str()));
-  set(curl_easy_setopt(h, CURLOPT_HTTPHEADER, headerList));
-
-  // The method. First back to a plain GET whatever the last send was:
-  // POSTFIELDS (which itself switches the handle to POST) cleared, then
-  // HTTPGET (no body, no upload, NOBODY off), no custom method.
-  set(curl_easy_setopt(h, CURLOPT_POSTFIELDS, static_cast<const char*>(nullptr)));
-  set(curl_easy_setopt(h, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(-1)));
-  set(curl_easy_setopt(h, CURLOPT_HTTPGET, 1L));
-  set(curl_easy_setopt(h, CURLOPT_CUSTOMREQUEST, static_cast<const char*>(nullptr)));
   set(curl_easy_setopt(h, CURLOPT_POSTREDIR, 0L));  // POST becomes GET on 301, 302, 303
+  return rc;
+}
+
+CURLcode CurlExchange::SetUp(const ExchangeRequest& request, const Hop& hop,
+                             const ExchangeOptions& options, long followRedirects) noexcept {
+  // A handle whose fixed options failed fails every send, as it would if
+  // they were set each time.
+  if (fixedOptions_ != CURLE_OK) return fixedOptions_;
+  CURL* h = handle_;
+  CURLcode rc = CURLE_OK;
+  auto set = [&rc](CURLcode result) {
+    if (rc == CURLE_OK) rc = result;
+  };
+  // Options that follow from the client's settings and the kind of hop:
+  // set when they differ from what the handle holds.
+  if (followRedirects != followRedirects_) {
+    const CURLcode follow =
+        curl_easy_setopt(h, CURLOPT_FOLLOWLOCATION, followRedirects > 0 ? 1L : 0L);
+    const CURLcode most =
+        curl_easy_setopt(h, CURLOPT_MAXREDIRS, followRedirects > 0 ? followRedirects : 0L);
+    set(follow);
+    set(most);
+    followRedirects_ = follow == CURLE_OK && most == CURLE_OK ? followRedirects : -1;
+  }
+  const long tlsVersion = CurlTlsVersion(options.tlsMinimum);
+  if (tlsVersion != tlsVersion_) {
+    const CURLcode result = curl_easy_setopt(h, CURLOPT_SSLVERSION, tlsVersion);
+    set(result);
+    tlsVersion_ = result == CURLE_OK ? tlsVersion : -1;
+  }
   const bool isHead = hop.method == "HEAD";
   // A HEAD response announces a length without a body: no size cap there.
-  set(curl_easy_setopt(h, CURLOPT_MAXFILESIZE_LARGE,
-                       static_cast<curl_off_t>(isHead ? 0 : options.responseLimit)));
+  const auto maxFileSize = static_cast<curl_off_t>(isHead ? 0 : options.responseLimit);
+  if (maxFileSize != maxFileSize_) {
+    const CURLcode result = curl_easy_setopt(h, CURLOPT_MAXFILESIZE_LARGE, maxFileSize);
+    set(result);
+    maxFileSize_ = result == CURLE_OK ? maxFileSize : -1;
+  }
+
+  // What every send sets again, so that nothing of an earlier one leaks.
+  set(curl_easy_setopt(h, CURLOPT_TIMEOUT_MS, hop.timeoutMilliseconds));
+  set(curl_easy_setopt(h, CURLOPT_URL, hop.url->c_str()));
+  set(curl_easy_setopt(h, CURLOPT_HTTPHEADER, headerList_.get()));
+
+  // The method. First back to a plain GET whatever the last send was
+  // (POSTFIELDS were cleared after it): HTTPGET (no body, no upload, NOBODY
+  // off), no custom method.
+  set(curl_easy_setopt(h, CURLOPT_HTTPGET, 1L));
+  set(curl_easy_setopt(h, CURLOPT_CUSTOMREQUEST, static_cast<const char*>(nullptr)));
   if (isHead) {
     set(curl_easy_setopt(h, CURLOPT_NOBODY, 1L));
   } else if (hop.hasBody) {
@@ -397,6 +315,7 @@ CURLcode CurlExchange::SetUp(const ExchangeRequest& request, const Hop& hop,
     } else {
       set(curl_easy_setopt(h, CURLOPT_CUSTOMREQUEST, hop.method.c_str()));
     }
+    bodySet_ = true;
     set(curl_easy_setopt(h, CURLOPT_POSTFIELDSIZE_LARGE,
                          static_cast<curl_off_t>(request.bodySize)));
     set(curl_easy_setopt(h, CURLOPT_POSTFIELDS, bytes));
@@ -415,16 +334,19 @@ int32_t CurlExchange::PerformHop(const ExchangeRequest& request, const Hop& hop,
   transfer_.limit = options.responseLimit;
   transfer_.manualRedirects = followRedirects == 0;
 
-  if (IsInvalidDomain(hop.url)) return kTransportDnsFailed;
-  bool outOfMemory = false;
-  SlistPtr headerList = BuildHeaderList(request, hop.dropCredentials, outOfMemory);
-  if (outOfMemory) return kTransportOutOfMemory;
-  CURLcode rc = SetUp(request, hop, options, headerList.get(), followRedirects);
+  if (IsInvalidDomain(*hop.url)) return kTransportDnsFailed;
+  const bool withBody = hop.hasBody && hop.method != "HEAD";
+  if (!headerList_.Prepare(request.headers, hop.dropCredentials, withBody)) {
+    return kTransportOutOfMemory;
+  }
+  CURLcode rc = SetUp(request, hop, options, followRedirects);
   if (rc == CURLE_OK) rc = curl_easy_perform(handle_);
-  // The handle outlives the list and the body bytes of this call.
-  curl_easy_setopt(handle_, CURLOPT_HTTPHEADER, static_cast<curl_slist*>(nullptr));
-  curl_easy_setopt(handle_, CURLOPT_POSTFIELDS, static_cast<const char*>(nullptr));
-  curl_easy_setopt(handle_, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(-1));
+  if (bodySet_) {
+    // The handle outlives the body bytes of this call.
+    curl_easy_setopt(handle_, CURLOPT_POSTFIELDS, static_cast<const char*>(nullptr));
+    curl_easy_setopt(handle_, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(-1));
+    bodySet_ = false;
+  }
   if (rc == CURLE_WRITE_ERROR && transfer_.tooLarge) return kTransportTooLarge;
   if (rc == CURLE_WRITE_ERROR && transfer_.outOfMemory) return kTransportOutOfMemory;
   const int32_t result = MapCurlCode(rc);
@@ -438,7 +360,7 @@ int32_t CurlExchange::PerformHop(const ExchangeRequest& request, const Hop& hop,
 int32_t CurlExchange::Run(const ExchangeRequest& request, const ExchangeOptions& options,
                           ExchangeResponse& response) {
   Hop hop;
-  hop.url = request.url;
+  hop.url = &request.url;
   hop.method = request.method;
   hop.hasBody = request.hasBody;
   hop.timeoutMilliseconds = TimeoutMilliseconds(options.timeoutSeconds, 0);
@@ -451,6 +373,7 @@ int32_t CurlExchange::Run(const ExchangeRequest& request, const ExchangeOptions&
   // redirects libcurl follows again), as browsers do.
   Origin first;
   const bool firstParsed = ParseOrigin(request.url, first);
+  std::string redirectUrl;  // where the hops after the first go
   // The time-out covers the whole exchange, every redirect included.
   const std::chrono::steady_clock::time_point start = std::chrono::steady_clock::now();
   for (long redirects = 0;; ++redirects) {
@@ -474,7 +397,8 @@ int32_t CurlExchange::Run(const ExchangeRequest& request, const ExchangeOptions&
     if (!ParseOrigin(location, next)) return kTransportBadUrl;
     if (next.scheme != "http" && next.scheme != "https") return kTransportBadUrl;
     hop.dropCredentials = !firstParsed || !SameOrigin(first, next);
-    hop.url = location;
+    redirectUrl = location;
+    hop.url = &redirectUrl;
     if (response.status == 303) {
       hop.method = "GET";
       hop.hasBody = false;

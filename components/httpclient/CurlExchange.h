@@ -1,11 +1,12 @@
-// The libcurl backend of HttpExchange (Linux). Only this file and its .cpp
-// include libcurl.
+// The libcurl backend of HttpExchange (Linux). Only the Curl* files include
+// libcurl.
 #pragma once
 
 #include <curl/curl.h>
 
 #include <string>
 
+#include "CurlHeaderList.h"
 #include "HttpExchange.h"
 
 namespace RESTClient::transport {
@@ -43,7 +44,7 @@ class CurlExchange final : public HttpExchange {
   // One request of an exchange: the first, or one after a redirect that
   // this backend follows itself.
   struct Hop {
-    std::string url;
+    const std::string* url = nullptr;  // the request's, or a redirect's Location
     std::string method;
     bool hasBody = false;
     bool dropCredentials = false;  // another origin than the first request's
@@ -54,11 +55,22 @@ class CurlExchange final : public HttpExchange {
               ExchangeResponse& response);
   int32_t PerformHop(const ExchangeRequest& request, const Hop& hop, const ExchangeOptions& options,
                      ExchangeResponse& response, long followRedirects);
+  CURLcode SetFixedOptions() noexcept;
   CURLcode SetUp(const ExchangeRequest& request, const Hop& hop, const ExchangeOptions& options,
-                 curl_slist* headerList, long followRedirects) noexcept;
+                 long followRedirects) noexcept;
 
   CURL* handle_;
   Transfer transfer_;
+  CURLcode fixedOptions_ = CURLE_OK;  // of SetFixedOptions, once
+  // What the handle holds of the options that are set only when they
+  // change; -1 for unknown (never set, or the last setting failed).
+  long followRedirects_ = -1;
+  long tlsVersion_ = -1;
+  curl_off_t maxFileSize_ = -1;
+  bool bodySet_ = false;  // POSTFIELDS point at the bytes of the current send
+  // The lines the handle points at (members end after the destructor's
+  // curl_easy_cleanup).
+  CurlHeaderList headerList_;
 };
 
 }  // namespace RESTClient::transport

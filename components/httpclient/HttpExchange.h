@@ -31,11 +31,17 @@
 
 namespace RESTClient::transport {
 
+// Header lines of a request: UTF-8 name and value, in the order they go out.
+using HeaderLines = std::vector<std::pair<std::string, std::string>>;
+
 struct ExchangeRequest {
   std::string method;  // an HTTP token
   std::string url;     // UTF-8, no control characters or spaces
-  std::vector<std::pair<std::string, std::string>> headers;  // UTF-8 name, value
-  bool hasBody = false;                                      // false: no body and no Content-Length
+  // Never changed once made (a new object stands for new lines), so that a
+  // backend may keep what it derives from them while the pointer stays the
+  // same. Null means no lines.
+  std::shared_ptr<const HeaderLines> headers;
+  bool hasBody = false;           // false: no body and no Content-Length
   const uint8_t* body = nullptr;  // `bodySize` bytes, never null when hasBody
   size_t bodySize = 0;
 };

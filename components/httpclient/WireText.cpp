@@ -2,6 +2,7 @@
 
 #include <limits>
 
+#include "RequestHeaders.h"
 #include "platform/CodePage.h"
 #include "restclient/TextEncoding.h"
 
@@ -38,16 +39,16 @@ void AppendUtf16(std::u16string_view text, bool bigEndian, std::vector<uint8_t>&
   }
 }
 
-// Decodes strict UTF-8 (no overlong forms, no surrogates, at most U+10FFFF);
-// false at the first invalid sequence.
-bool DecodeUtf8(std::string_view bytes, std::u16string& out) {
-  out.clear();
-  out.reserve(bytes.size());
+// Decodes strict UTF-8 (no overlong forms, no surrogates, at most U+10FFFF)
+// into `units`, which has room for one unit per byte (UTF-8 never needs
+// more); false at the first invalid sequence.
+bool DecodeUtf8(std::string_view bytes, char16_t* units, size_t& written) noexcept {
+  size_t out = 0;
   size_t i = 0;
   while (i < bytes.size()) {
     const auto lead = static_cast<uint8_t>(bytes[i]);
     if (lead < 0x80) {
-      out.push_back(lead);
+      units[out++] = lead;
       ++i;
       continue;
     }
@@ -74,14 +75,19 @@ bool DecodeUtf8(std::string_view bytes, std::u16string& out) {
     }
     if (point >= 0x10000) {
       point -= 0x10000;
-      out.push_back(static_cast<char16_t>(0xD800 + (point >> 10)));
-      out.push_back(static_cast<char16_t>(0xDC00 + (point & 0x3FF)));
+      units[out++] = static_cast<char16_t>(0xD800 + (point >> 10));
+      units[out++] = static_cast<char16_t>(0xDC00 + (point & 0x3FF));
     } else {
-      out.push_back(static_cast<char16_t>(point));
+      units[out++] = static_cast<char16_t>(point);
     }
     i += length;
   }
+  written = out;
   return true;
+}
+
+char16_t AsciiLower(char16_t unit) noexcept {
+  return (unit >= u'A' && unit <= u'Z') ? static_cast<char16_t>(unit + (u'a' - u'A')) : unit;
 }
 
 }  // namespace
@@ -115,10 +121,33 @@ bool EncodeText(std::u16string_view text, int32_t encoding, std::vector<uint8_t>
 
 std::u16string DecodeHeaderBytes(std::string_view bytes) {
   std::u16string text;
-  if (DecodeUtf8(bytes, text)) return text;
-  text.clear();
-  for (char byte : bytes) text.push_back(static_cast<uint8_t>(byte));
+  AppendHeaderText(bytes, text);
   return text;
+}
+
+void AppendHeaderText(std::string_view bytes, std::u16string& out) {
+  const size_t start = out.size();
+  out.resize(start + bytes.size());
+  char16_t* units = out.data() + start;
+  size_t written = 0;
+  if (DecodeUtf8(bytes, units, written)) {
+    out.resize(start + written);
+    return;
+  }
+  for (size_t i = 0; i < bytes.size(); ++i) units[i] = static_cast<uint8_t>(bytes[i]);
+}
+
+bool HeaderNameEquals(std::string_view bytes, std::u16string_view name) {
+  // The text has at most one unit per byte.
+  if (bytes.size() < name.size()) return false;
+  // While the bytes are ASCII each is one unit of the text, so the first
+  // difference decides; bytes left over after the name give more units.
+  for (size_t i = 0; i < name.size(); ++i) {
+    const auto byte = static_cast<uint8_t>(bytes[i]);
+    if (byte >= 0x80) return EqualsIgnoringAsciiCase(DecodeHeaderBytes(bytes), name);
+    if (AsciiLower(byte) != AsciiLower(name[i])) return false;
+  }
+  return bytes.size() == name.size();
 }
 
 }  // namespace RESTClient::transport

@@ -20,6 +20,12 @@ bool EncodeText(std::u16string_view text, int32_t encoding, std::vector<uint8_t>
 
 // Header bytes as UTF-16: UTF-8 when they are valid UTF-8, else each byte as
 // the code point of the same value (Latin-1), so that nothing is lost.
+// AppendHeaderText appends that text to `out`. May throw std::bad_alloc.
 std::u16string DecodeHeaderBytes(std::string_view bytes);
+void AppendHeaderText(std::string_view bytes, std::u16string& out);
+
+// Whether header bytes, decoded as DecodeHeaderBytes does, equal `name`
+// ignoring ASCII case. May throw std::bad_alloc (names beyond ASCII only).
+bool HeaderNameEquals(std::string_view bytes, std::u16string_view name);
 
 }  // namespace RESTClient::transport

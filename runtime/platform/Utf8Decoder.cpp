@@ -1,36 +1,22 @@
 #include "platform/Utf8Decoder.h"
 
-#include <cstring>
+#include "platform/Utf8AsciiBlock.h"
 
 namespace RESTClient::platform {
 namespace {
 
-constexpr uint64_t kHighBits = 0x8080808080808080u;
+// The units are decoded a chunk at a time into a buffer on the stack and
+// handed to the output in one piece: one capacity check per chunk, and the
+// decoding loop writes freely, 16 units at a time, without bound checks. A
+// chunk decodes the characters that start in its kChunkUnits bytes. No
+// character gives more units than it has bytes, so until the chunk's last
+// character starts fewer than kChunkUnits units are written, and the next
+// write (a unit, a pair, or a block of 16) stays within kChunkRoom.
+constexpr size_t kChunkUnits = 2048;
+constexpr size_t kChunkRoom = kChunkUnits + utf8::kAsciiBlockBytes;
 
-bool IsAsciiWord(const uint8_t* bytes) noexcept {
-  uint64_t word;
-  std::memcpy(&word, bytes, sizeof word);
-  return (word & kHighBits) == 0;
-}
-
-// Bodies are mostly ASCII: take it a block at a time, leaving the byte that
-// ends the run (if any) to the caller. Returns the bytes consumed.
-size_t DecodeAsciiRun(const uint8_t* bytes, size_t byteCount,
-                      TextOutput<char16_t>& output) noexcept {
-  size_t done = 0;
-  while (byteCount - done >= 16 && IsAsciiWord(bytes + done) && IsAsciiWord(bytes + done + 8)) {
-    if (!output.PutAll(bytes + done, 16)) return done;
-    done += 16;
-  }
-  if (byteCount - done >= 8 && IsAsciiWord(bytes + done)) {
-    if (!output.PutAll(bytes + done, 8)) return done;
-    done += 8;
-  }
-  while (done < byteCount && bytes[done] < 0x80) {
-    if (!output.Put(bytes[done])) return done;
-    ++done;
-  }
-  return done;
+bool IsContinuation(uint8_t byte) noexcept {
+  return (byte & 0xC0) == 0x80;
 }
 
 // What a lead byte promises: how many continuation bytes follow and the range
@@ -55,22 +41,21 @@ constexpr LeadByte ClassifyLead(uint8_t lead) noexcept {
   return {0, 0, 0, 0};
 }
 
-bool PutCodePoint(uint32_t codePoint, TextOutput<char16_t>& output) noexcept {
-  if (codePoint < 0x10000) return output.Put(static_cast<char16_t>(codePoint));
-  const uint32_t offset = codePoint - 0x10000;
-  const char16_t pair[2] = {static_cast<char16_t>(0xD800 + (offset >> 10)),
-                            static_cast<char16_t>(0xDC00 + (offset & 0x3FF))};
-  return output.PutAll(pair, 2);
-}
+struct Decoded {
+  size_t bytes;  // consumed
+  size_t units;  // given, one or two
+};
 
-// Decodes the sequence that starts with a non-ASCII byte at `bytes`; returns
-// the bytes consumed (the whole sequence, or the maximal subpart replaced).
-size_t DecodeSequence(const uint8_t* bytes, size_t byteCount,
-                      TextOutput<char16_t>& output) noexcept {
+// Any sequence that starts with a non-ASCII byte at `bytes`, as the fast
+// paths below leave them: four-byte sequences and every ill-formed one. Puts
+// its units at `units` (when kWrite); consumes the whole sequence, or the
+// maximal subpart that one U+FFFD replaces.
+template <bool kWrite>
+Decoded DecodeSequence(const uint8_t* bytes, size_t byteCount, char16_t* units) noexcept {
   const LeadByte lead = ClassifyLead(bytes[0]);
   if (lead.continuationCount == 0) {
-    output.Put(kReplacementCharacter);
-    return 1;
+    if (kWrite) *units = kReplacementCharacter;
+    return {1, 1};
   }
   uint32_t codePoint = bytes[0] & lead.payloadMask;
   size_t consumed = 1;
@@ -83,23 +68,109 @@ size_t DecodeSequence(const uint8_t* bytes, size_t byteCount,
     codePoint = (codePoint << 6) | (next & 0x3F);
   }
   if (consumed <= lead.continuationCount) {
-    output.Put(kReplacementCharacter);
-    return consumed;
+    if (kWrite) *units = kReplacementCharacter;
+    return {consumed, 1};
   }
-  PutCodePoint(codePoint, output);
-  return consumed;
+  if (codePoint < 0x10000) {
+    if (kWrite) *units = static_cast<char16_t>(codePoint);
+    return {consumed, 1};
+  }
+  const uint32_t offset = codePoint - 0x10000;
+  if (kWrite) {
+    units[0] = static_cast<char16_t>(0xD800 + (offset >> 10));
+    units[1] = static_cast<char16_t>(0xDC00 + (offset & 0x3FF));
+  }
+  return {consumed, 2};
+}
+
+// Decodes every character that starts before `stop` (the last may run on up
+// to `end`), from `position` on, which it leaves after them. With kWrite the
+// units go to `units` (room for (stop - position) + 16 of them); without,
+// they are only counted. Returns the number of units.
+template <bool kWrite>
+size_t DecodeSpan(const uint8_t*& position, const uint8_t* stop, const uint8_t* end,
+                  char16_t* units) noexcept {
+  constexpr size_t kBlock = utf8::kAsciiBlockBytes;
+  const uint8_t* p = position;
+  size_t count = 0;
+  // Before `roomy` a whole block can be read, so the fast paths need no
+  // bound checks of their own.
+  const uint8_t* const roomy = static_cast<size_t>(end - p) >= kBlock ? end - (kBlock - 1) : p;
+  const uint8_t* const fastStop = stop < roomy ? stop : roomy;
+  while (p < fastStop) {
+    // A block of ASCII, or as much of it as there is before the next
+    // character that is not.
+    const utf8::BlockMask mask = kWrite ? utf8::WidenBlock(p, units + count) : utf8::ScanBlock(p);
+    if (mask == 0) {
+      // A fixed step, so that the next block need not wait for this one.
+      p += kBlock;
+      count += kBlock;
+      continue;
+    }
+    const size_t ascii = utf8::AsciiBefore(mask);
+    p += ascii;
+    count += ascii;
+    if (p >= fastStop) break;
+    // Two- and three-byte sequences (accented letters, most scripts) here;
+    // what is left, and anything ill-formed, in DecodeSequence.
+    const uint8_t lead = *p;
+    if (lead >= 0xC2 && lead <= 0xDF) {
+      if (IsContinuation(p[1])) {
+        if (kWrite) units[count] = static_cast<char16_t>(((lead & 0x1Fu) << 6) | (p[1] & 0x3Fu));
+        ++count;
+        p += 2;
+        continue;
+      }
+    } else if ((lead & 0xF0) == 0xE0) {
+      const uint8_t second = p[1];
+      const uint8_t low = lead == 0xE0 ? 0xA0 : 0x80;   // no overlong forms
+      const uint8_t high = lead == 0xED ? 0x9F : 0xBF;  // no surrogates
+      if (second >= low && second <= high && IsContinuation(p[2])) {
+        if (kWrite) {
+          units[count] = static_cast<char16_t>(((lead & 0x0Fu) << 12) | ((second & 0x3Fu) << 6) |
+                                               (p[2] & 0x3Fu));
+        }
+        ++count;
+        p += 3;
+        continue;
+      }
+    }
+    const Decoded decoded = DecodeSequence<kWrite>(p, static_cast<size_t>(end - p), units + count);
+    p += decoded.bytes;
+    count += decoded.units;
+  }
+  // The last bytes of the input, fewer than a block: one at a time.
+  while (p < stop) {
+    if (*p < 0x80) {
+      if (kWrite) units[count] = *p;
+      ++count;
+      ++p;
+    } else {
+      const Decoded decoded =
+          DecodeSequence<kWrite>(p, static_cast<size_t>(end - p), units + count);
+      p += decoded.bytes;
+      count += decoded.units;
+    }
+  }
+  position = p;
+  return count;
 }
 
 }  // namespace
 
 void DecodeUtf8(const uint8_t* bytes, size_t byteCount, TextOutput<char16_t>& output) noexcept {
-  size_t position = 0;
-  while (position < byteCount && !output.Failed()) {
-    if (bytes[position] < 0x80) {
-      position += DecodeAsciiRun(bytes + position, byteCount - position, output);
-    } else {
-      position += DecodeSequence(bytes + position, byteCount - position, output);
-    }
+  const uint8_t* position = bytes;
+  const uint8_t* const end = bytes + byteCount;
+  // Measuring needs no units, only their number: the chunk is then handed
+  // over unwritten, and the output does not read it.
+  const bool measuring = output.Measuring();
+  char16_t chunk[kChunkRoom];
+  while (position < end) {
+    const uint8_t* const stop =
+        static_cast<size_t>(end - position) > kChunkUnits ? position + kChunkUnits : end;
+    const size_t count = measuring ? DecodeSpan<false>(position, stop, end, chunk)
+                                   : DecodeSpan<true>(position, stop, end, chunk);
+    if (!output.PutAll(chunk, count)) return;
   }
 }
 

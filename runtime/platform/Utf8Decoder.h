@@ -13,7 +13,9 @@ namespace RESTClient::platform {
 
 inline constexpr char16_t kReplacementCharacter = u'\uFFFD';
 
-// Stops at the first unit that does not fit; `output` then reports failure.
+// When the units do not all fit, `output` reports failure; nothing is ever
+// written past its capacity (the units are handed over a chunk at a time, so
+// the last units that would have fit may be left out).
 void DecodeUtf8(const uint8_t* bytes, size_t byteCount, TextOutput<char16_t>& output) noexcept;
 
 }  // namespace RESTClient::platform

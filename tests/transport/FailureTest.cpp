@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <iterator>
 
 #include "TransportFixture.h"
 
@@ -137,6 +138,71 @@ TEST_F(FailureTest, NameThatDoesNotResolve) {
     EXPECT_EQ(client->SendNoBody(u"GET", url), kTransportDnsFailed);
     ExpectNoResponse();
   }
+}
+
+// Sets proxy variables for one test and takes them away again.
+class ScopedProxy {
+ public:
+  explicit ScopedProxy(const std::string& url) {
+    setenv("http_proxy", url.c_str(), 1);
+    setenv("https_proxy", url.c_str(), 1);
+    setenv("no_proxy", "127.0.0.1", 1);
+  }
+  ~ScopedProxy() {
+    unsetenv("http_proxy");
+    unsetenv("https_proxy");
+    unsetenv("no_proxy");
+  }
+  ScopedProxy(const ScopedProxy&) = delete;
+  ScopedProxy& operator=(const ScopedProxy&) = delete;
+};
+
+// However the URL spells the host: in any case, with user info or a port,
+// percent-encoded (libcurl decodes host names), and for every method. With
+// the loopback server as the proxy, a request that went anywhere would
+// reach it.
+TEST_F(FailureTest, NamesUnderInvalidHoweverTheUrlSpellsThem) {
+  LoopbackServer proxy;
+  const ScopedProxy proxied(proxy.url());
+  const char16_t* const urls[] = {
+      u"http://no-such-host.invalid/",       u"http://x.InVaLiD/",
+      u"http://user:pw@host.invalid/",       u"http://%69nvalid/",
+      u"http://a.inv%61lid./x?q=1",          u"http://host.invalid%2e/",
+      u"http://host.invalid:81/a/b",         u"http://invalid?q=%20",
+      u"HTTPS://DEEP.SUB.INVALID/path#frag",
+  };
+  for (const char16_t* url : urls) {
+    SCOPED_TRACE(::testing::PrintToString(std::u16string(url)));
+    for (const char16_t* method : {u"GET", u"PUT", u"PURGE"}) {
+      SucceedOnce();
+      EXPECT_EQ(client->SendNoBody(method, url), kTransportDnsFailed);
+      ExpectNoResponse();
+    }
+  }
+  EXPECT_EQ(proxy.requestCount(), 0u);
+  EXPECT_EQ(proxy.connectionsAccepted(), 0u);
+  EXPECT_EQ(server.requestCount(), std::size(urls) * 3);  // SucceedOnce, directly
+}
+
+// "invalid" elsewhere in a URL names no host: those requests are sent.
+TEST_F(FailureTest, InvalidOutsideTheHostNameIsSent) {
+  const std::string paths[] = {"/invalid", "/x.invalid", "/a?host=b.INVALID", "/%69nvalid",
+                               "/p#.invalid"};
+  for (const std::string& path : paths) {
+    SCOPED_TRACE(path);
+    ASSERT_EQ(Get(path), 1);
+    EXPECT_EQ(client->GetStatusCode(), 200);
+  }
+  EXPECT_EQ(server.requestCount(), std::size(paths));
+}
+
+// A redirect that this backend follows itself (methods other than GET,
+// HEAD and POST) to a name under "invalid" fails the same way.
+TEST_F(FailureTest, ARedirectToANameUnderInvalid) {
+  server.enqueue(ScriptedResponse::Redirect(307, "http://elsewhere.invalid/x"));
+  EXPECT_EQ(SendBytesTo("/start", u"PUT", "b"), kTransportDnsFailed);
+  EXPECT_EQ(server.requestCount(), 1u);
+  ExpectNoResponse();
 }
 
 TEST_F(FailureTest, TlsHandshakeWithAPlainHttpServer) {

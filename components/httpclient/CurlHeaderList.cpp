@@ -1,0 +1,99 @@
+#include "CurlHeaderList.h"
+
+#include <string>
+#include <string_view>
+
+namespace RESTClient::transport {
+
+namespace {
+
+bool EqualsIgnoringAsciiCase(std::string_view a, std::string_view b) noexcept {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i) {
+    char x = a[i], y = b[i];
+    if (x >= 'A' && x <= 'Z') x = static_cast<char>(x - 'A' + 'a');
+    if (y >= 'A' && y <= 'Z') y = static_cast<char>(y - 'A' + 'a');
+    if (x != y) return false;
+  }
+  return true;
+}
+
+bool HasHeader(const HeaderLines& lines, std::string_view name) noexcept {
+  for (const auto& header : lines) {
+    if (EqualsIgnoringAsciiCase(header.first, name)) return true;
+  }
+  return false;
+}
+
+bool IsCredential(std::string_view name) noexcept {
+  return EqualsIgnoringAsciiCase(name, "Authorization") ||
+         EqualsIgnoringAsciiCase(name, "Cookie") || EqualsIgnoringAsciiCase(name, "Host");
+}
+
+}  // namespace
+
+bool CurlHeaderList::Prepare(const std::shared_ptr<const HeaderLines>& lines, bool dropCredentials,
+                             bool withBody) {
+  if (built_ && lines == lines_ && dropCredentials == dropCredentials_ && withBody == withBody_) {
+    return true;
+  }
+  built_ = false;
+  list_.reset();
+  lines_.reset();
+  SlistPtr list;
+  if (!Build(lines != nullptr ? *lines : HeaderLines(), dropCredentials, withBody, list)) {
+    return false;
+  }
+  list_ = std::move(list);
+  lines_ = lines;
+  dropCredentials_ = dropCredentials;
+  withBody_ = withBody;
+  built_ = true;
+  return true;
+}
+
+bool CurlHeaderList::Build(const HeaderLines& lines, bool dropCredentials, bool withBody,
+                           SlistPtr& list) {
+  std::string line;
+  auto append = [&list, &line]() noexcept {
+    curl_slist* grown = curl_slist_append(list.get(), line.c_str());
+    if (grown == nullptr) return false;
+    list.release();
+    list.reset(grown);
+    return true;
+  };
+  for (const auto& header : lines) {
+    if (dropCredentials && IsCredential(header.first)) continue;
+    line.assign(header.first);
+    if (header.second.empty()) {
+      line += ';';  // libcurl's form for "Name:" with an empty value
+    } else {
+      line += ": ";
+      line += header.second;
+    }
+    if (!append()) return false;
+  }
+  // "Name:" removes a line that libcurl would add: "Accept: */*" to every
+  // request; "Expect: 100-continue" (large bodies) and, for POST bodies,
+  // "Content-Type: application/x-www-form-urlencoded" only to requests that
+  // carry a body.
+  static constexpr const char* kAlways[] = {"Accept"};
+  static constexpr const char* kWithBody[] = {"Expect", "Content-Type"};
+  auto suppress = [&](const char* name) {
+    if (HasHeader(lines, name)) return true;
+    line.assign(name);
+    line += ':';
+    return append();
+  };
+  for (const char* name : kAlways) {
+    if (!suppress(name)) return false;
+  }
+  if (withBody) {
+    for (const char* name : kWithBody) {
+      if (!suppress(name)) return false;
+    }
+  }
+  return true;
+}
+
+}  // namespace RESTClient::transport

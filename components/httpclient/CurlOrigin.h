@@ -1,0 +1,27 @@
+// URL origins for the libcurl backend, parsed with libcurl's URL parser: what
+// decides where credentials may go on a redirect, and which host names are
+// answered at once because they can never resolve.
+#pragma once
+
+#include <string>
+
+namespace RESTClient::transport {
+
+// Scheme, host and port of a URL (lower-case scheme and host, the default
+// port filled in).
+struct Origin {
+  std::string scheme;
+  std::string host;
+  std::string port;
+};
+
+// False when libcurl cannot parse the URL. May throw std::bad_alloc.
+bool ParseOrigin(const std::string& url, Origin& origin);
+
+bool SameOrigin(const Origin& a, const Origin& b) noexcept;
+
+// Whether the URL's host lies under the special-use domain "invalid"
+// (RFC 6761, 6.4). May throw std::bad_alloc.
+bool IsInvalidDomain(const std::string& url);
+
+}  // namespace RESTClient::transport
