@@ -1,0 +1,177 @@
+#include "Charsets.h"
+
+#include <iconv.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <stdexcept>
+
+#include "HttpMessage.h"
+
+namespace RESTClient::sampleserver {
+
+struct ResponseCharset {
+  std::string_view name;
+  const char* encoder;   // iconv's name
+  const char* checking;  // iconv's name of a table that must read the bytes back the same, or null
+  bool byteOrderMark;
+};
+
+namespace {
+
+constexpr ResponseCharset kCharsets[] = {
+    {"UTF-8", "UTF-8", nullptr, false},
+    {"ISO-8859-1", "ISO-8859-1", nullptr, false},
+    {"Shift_JIS", "SHIFT_JIS", "CP932", false},
+    {"UTF-16", "UTF-16LE", nullptr, true},
+};
+
+class Converter {
+ public:
+  Converter(const char* to, const char* from) : handle_(iconv_open(to, from)) {}
+  ~Converter() {
+    if (valid()) iconv_close(handle_);
+  }
+  Converter(const Converter&) = delete;
+  Converter& operator=(const Converter&) = delete;
+
+  bool valid() const { return handle_ != reinterpret_cast<iconv_t>(-1); }
+
+  // All of `input` converted, or nothing at an invalid or unconvertible
+  // sequence.
+  std::optional<std::string> convert(std::string_view input) {
+    iconv(handle_, nullptr, nullptr, nullptr, nullptr);
+    std::string output;
+    char* in = const_cast<char*>(input.data());
+    size_t inLeft = input.size();
+    char buffer[4096];
+    for (;;) {
+      char* out = buffer;
+      size_t outLeft = sizeof buffer;
+      const size_t result = inLeft == 0 ? iconv(handle_, nullptr, nullptr, &out, &outLeft)
+                                        : iconv(handle_, &in, &inLeft, &out, &outLeft);
+      output.append(buffer, static_cast<size_t>(out - buffer));
+      if (result != static_cast<size_t>(-1)) {
+        if (inLeft == 0) return output;
+      } else if (errno != E2BIG) {
+        return std::nullopt;
+      }
+    }
+  }
+
+ private:
+  iconv_t handle_;
+};
+
+// The length of the UTF-8 sequence that starts with `lead` (valid input).
+size_t SequenceLength(unsigned char lead) {
+  if (lead < 0x80) return 1;
+  if (lead < 0xE0) return 2;
+  if (lead < 0xF0) return 3;
+  return 4;
+}
+
+uint32_t CodePoint(std::string_view sequence) {
+  const auto byte = [&](size_t at) {
+    return static_cast<uint32_t>(static_cast<unsigned char>(sequence[at]));
+  };
+  switch (sequence.size()) {
+    case 2:
+      return ((byte(0) & 0x1F) << 6) | (byte(1) & 0x3F);
+    case 3:
+      return ((byte(0) & 0x0F) << 12) | ((byte(1) & 0x3F) << 6) | (byte(2) & 0x3F);
+    default:
+      return ((byte(0) & 0x07) << 18) | ((byte(1) & 0x3F) << 12) | ((byte(2) & 0x3F) << 6) |
+             (byte(3) & 0x3F);
+  }
+}
+
+void AppendEscape(std::string& out, uint32_t unit) {
+  char escape[8];
+  std::snprintf(escape, sizeof escape, "\\u%04x", static_cast<unsigned>(unit));
+  out += escape;
+}
+
+void AppendEscapes(std::string& out, uint32_t point) {
+  if (point < 0x10000) {
+    AppendEscape(out, point);
+    return;
+  }
+  point -= 0x10000;
+  AppendEscape(out, 0xD800 + (point >> 10));
+  AppendEscape(out, 0xDC00 + (point & 0x3FF));
+}
+
+// Character by character: ASCII as it is, the rest through the table or
+// escaped.
+std::string EncodeEscaping(const ResponseCharset& charset, std::string_view json) {
+  Converter encoder(charset.encoder, "UTF-8");
+  std::optional<Converter> checker;
+  if (charset.checking != nullptr) checker.emplace("UTF-8", charset.checking);
+  if (!encoder.valid() || (checker && !checker->valid())) {
+    throw std::runtime_error(std::string("iconv cannot convert to ") + charset.encoder);
+  }
+  std::string out;
+  out.reserve(json.size());
+  for (size_t at = 0; at < json.size();) {
+    const size_t length =
+        std::min(SequenceLength(static_cast<unsigned char>(json[at])), json.size() - at);
+    const std::string_view sequence = json.substr(at, length);
+    at += length;
+    if (length == 1) {
+      out += sequence;
+      continue;
+    }
+    const std::optional<std::string> bytes = encoder.convert(sequence);
+    if (bytes && (!checker || checker->convert(*bytes) == sequence)) {
+      out += *bytes;
+    } else {
+      AppendEscapes(out, CodePoint(sequence));
+    }
+  }
+  return out;
+}
+
+}  // namespace
+
+const ResponseCharset* FindResponseCharset(std::string_view name) {
+  for (const ResponseCharset& charset : kCharsets) {
+    if (EqualsIgnoringCase(charset.name, name)) return &charset;
+  }
+  return nullptr;
+}
+
+std::string_view CharsetName(const ResponseCharset& charset) {
+  return charset.name;
+}
+
+std::vector<std::string_view> ResponseCharsetNames() {
+  std::vector<std::string_view> names;
+  for (const ResponseCharset& charset : kCharsets) names.push_back(charset.name);
+  return names;
+}
+
+std::string EncodeJson(const ResponseCharset& charset, std::string_view json) {
+  if (charset.encoder == std::string_view("UTF-8")) return std::string(json);
+  if (!charset.byteOrderMark) return EncodeEscaping(charset, json);
+  Converter encoder(charset.encoder, "UTF-8");
+  std::optional<std::string> text = encoder.valid() ? encoder.convert(json) : std::nullopt;
+  if (!text) throw std::runtime_error(std::string("iconv cannot convert to ") + charset.encoder);
+  return "\xFF\xFE" + *text;
+}
+
+BodyDecoding DecodeBody(std::string_view charset, std::string_view body, std::string& utf8) {
+  if (charset.empty() || charset.find('/') != std::string_view::npos) {
+    return BodyDecoding::kUnknownCharset;  // "//IGNORE" and the like are iconv's, not charsets
+  }
+  const std::string source =
+      EqualsIgnoringCase(charset, "Shift_JIS") ? "CP932" : std::string(charset);
+  Converter decoder("UTF-8", source.c_str());
+  if (!decoder.valid()) return BodyDecoding::kUnknownCharset;
+  std::optional<std::string> text = decoder.convert(body);
+  if (!text) return BodyDecoding::kInvalidBytes;
+  utf8 = std::move(*text);
+  return BodyDecoding::kDecoded;
+}
+
+}  // namespace RESTClient::sampleserver

@@ -1,0 +1,118 @@
+#include "HttpListener.h"
+
+#include <httplib.h>
+#include <sys/socket.h>
+
+#include <atomic>
+#include <chrono>
+#include <stdexcept>
+#include <thread>
+
+namespace RESTClient::sampleserver {
+
+namespace {
+
+constexpr const char* kLoopback = "127.0.0.1";
+constexpr size_t kLongestBody = 1 << 20;
+// Any path: ECMAScript's '.' would not match a decoded line break.
+constexpr const char* kAnyPath = R"([\s\S]*)";
+
+Request FromLibrary(const httplib::Request& from) {
+  Request request;
+  request.method = from.method;
+  request.path = from.path;
+  for (const auto& [name, value] : from.params) request.query.emplace_back(name, value);
+  for (const auto& [name, value] : from.headers) request.headers.push_back({name, value});
+  request.body = from.body;
+  return request;
+}
+
+void ToLibrary(const Response& from, httplib::Response& to) {
+  to.status = from.status;
+  for (const HeaderField& field : from.headers) to.headers.emplace(field.name, field.value);
+  to.body = from.body;
+}
+
+// A path as a log line shows it: no control characters.
+std::string Printable(std::string_view text) {
+  std::string shown(text);
+  for (char& c : shown) {
+    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) c = '?';
+  }
+  return shown;
+}
+
+}  // namespace
+
+struct HttpListener::State {
+  Handler handler;
+  RequestLog log;
+  httplib::Server server;
+  std::thread thread;
+  std::atomic<bool> finished{false};
+};
+
+HttpListener::HttpListener(Handler handler, RequestLog log) : state_(std::make_unique<State>()) {
+  state_->handler = std::move(handler);
+  state_->log = std::move(log);
+}
+
+HttpListener::~HttpListener() {
+  stop();
+}
+
+uint16_t HttpListener::start(uint16_t port) {
+  State& state = *state_;
+  httplib::Server& server = state.server;
+  const auto serve = [&state](const httplib::Request& request, httplib::Response& response) {
+    ToLibrary(state.handler(FromLibrary(request)), response);
+  };
+  server.Get(kAnyPath, serve);
+  server.Post(kAnyPath, serve);
+  server.Put(kAnyPath, serve);
+  server.Patch(kAnyPath, serve);
+  server.Delete(kAnyPath, serve);
+  server.Options(kAnyPath, serve);
+  server.set_payload_max_length(kLongestBody);
+  // Short keep-alive waits, so that stop() does not wait long for idle
+  // connections.
+  server.set_keep_alive_timeout(1);
+  // SO_REUSEADDR alone: the library's default SO_REUSEPORT would let a
+  // second server take a port that is in use.
+  server.set_socket_options([](int socket) {
+    const int yes = 1;
+    setsockopt(socket, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+  });
+  if (state.log) {
+    server.set_logger([&state](const httplib::Request& request, const httplib::Response& response) {
+      state.log(request.method + " " + Printable(request.path) + " " +
+                std::to_string(response.status));
+    });
+  }
+  int bound = port;
+  if (port == 0) {
+    bound = server.bind_to_any_port(kLoopback);
+  } else if (!server.bind_to_port(kLoopback, port)) {
+    bound = -1;
+  }
+  if (bound <= 0) {
+    throw std::runtime_error("cannot listen on 127.0.0.1:" + std::to_string(port));
+  }
+  state.thread = std::thread([&state] {
+    state.server.listen_after_bind();
+    state.finished = true;
+  });
+  // stop() before the accept loop runs would be lost; wait for it to start.
+  while (!server.is_running() && !state.finished) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  return static_cast<uint16_t>(bound);
+}
+
+void HttpListener::stop() {
+  if (!state_->thread.joinable()) return;
+  state_->server.stop();
+  state_->thread.join();
+}
+
+}  // namespace RESTClient::sampleserver

@@ -1,0 +1,33 @@
+// A plain HTTP client for the tests, on libcurl: what it is told goes on the
+// wire and nothing else (no Accept-Encoding, no default Content-Type), and
+// the body comes back as the bytes that arrived.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "sampleserver/HttpMessage.h"
+
+namespace RESTClient::sampleserver::test {
+
+struct Fetch {
+  std::string method = "GET";
+  std::string url;
+  std::vector<HeaderField> headers;
+  std::optional<std::string> body;
+};
+
+struct Fetched {
+  long status = 0;  // 0: no response
+  std::vector<HeaderField> headers;
+  std::string body;
+
+  std::optional<std::string> header(std::string_view name) const;
+  size_t headerCount(std::string_view name) const;
+};
+
+Fetched Send(const Fetch& fetch);
+
+}  // namespace RESTClient::sampleserver::test

@@ -1,0 +1,128 @@
+// The restclient-sample-server program: started on a free port, found by
+// its first line, answering with the settings installed beside it, logging
+// no secret, and stopped by its PID.
+#include <gtest/gtest.h>
+#include <signal.h>
+
+#include <regex>
+#include <string>
+
+#include "InProcessServer.h"
+#include "ServerProcess.h"
+#include "sampleserver/Settings.h"
+
+namespace RESTClient::sampleserver::test {
+namespace {
+
+// The base URL from the first line of output.
+std::string BaseUrl(ServerProcess& server) {
+  const std::optional<std::string> first = server.readLine();
+  if (!first) return "";
+  std::smatch match;
+  if (!std::regex_match(*first, match,
+                        std::regex(R"(listening on (http://127\.0\.0\.1:[1-9][0-9]*))"))) {
+    ADD_FAILURE() << *first;
+    return "";
+  }
+  return match[1];
+}
+
+TEST(Program, ServesWithTheSettingsBesideItAndLogsNoSecret) {
+  std::string error;
+  const std::optional<Settings> demo = LoadSettings(SAMPLE_DEMO_SETTINGS, error);
+  ASSERT_TRUE(demo) << error;
+  const ClientSettings* client = demo->findClient("demo-client");
+  ASSERT_NE(client, nullptr);
+  ASSERT_TRUE(client->secret);
+  const UserSettings* user = demo->findUser("alice");
+  ASSERT_NE(user, nullptr);
+
+  ServerProcess server({"--port", "0", "--lifetime", "120"});
+  const std::string base = BaseUrl(server);
+  ASSERT_FALSE(base.empty());
+
+  const HeaderField form{"Content-Type", "application/x-www-form-urlencoded"};
+  const Fetched token =
+      Send({"POST",
+            base + "/oauth/token",
+            {form, {"Authorization", BasicCredentials("demo-client", *client->secret)}},
+            "grant_type=password&username=alice&password=" + FormEncode(user->password)});
+  ASSERT_EQ(token.status, 200) << token.body;
+  const std::string accessToken = ParsedJson(token.body).value("access_token", "");
+  const Fetched wrong = Send({"POST",
+                              base + "/oauth/token",
+                              {form, {"Authorization", BasicCredentials("demo-client", "guess")}},
+                              "grant_type=client_credentials"});
+  EXPECT_EQ(wrong.status, 401);
+  const Fetched items =
+      Send({"GET", base + "/protected/items", {{"Authorization", "Bearer " + accessToken}}, {}});
+  EXPECT_EQ(items.status, 200);
+  EXPECT_EQ(ParsedJson(Send({"GET", base + "/stats", {}, {}}).body)["token_exchanges"], 2);
+
+  const Ended ended = server.stop(SIGTERM);
+  EXPECT_EQ(ended.exitCode, 0) << ended.err;
+  EXPECT_EQ(ended.out, "");  // nothing after the first line
+  EXPECT_NE(ended.err.find("/bin/sample-server.conf (clients: 4, users: 1)"), std::string::npos)
+      << ended.err;
+  for (const char* line : {"POST /oauth/token 200\n", "POST /oauth/token 401\n",
+                           "GET /protected/items 200\n", "GET /stats 200\n"}) {
+    EXPECT_NE(ended.err.find(std::string("restclient-sample-server: ") + line), std::string::npos)
+        << line << ended.err;
+  }
+  for (const std::string& secret : {*client->secret, user->password, accessToken,
+                                    FormEncode(*client->secret), std::string("guess")}) {
+    EXPECT_EQ(ended.err.find(secret), std::string::npos) << secret;
+  }
+}
+
+TEST(Program, TakesSettingsAndAPortAndStopsOnSigint) {
+  ServerProcess first({"--settings", SAMPLE_TEST_SETTINGS});
+  const std::string base = BaseUrl(first);
+  ASSERT_FALSE(base.empty());
+  EXPECT_EQ(Send({"GET", base + "/items/1", {}, {}}).status, 200);
+
+  // Its port, asked for by a second server: taken, so that one fails.
+  const std::string port = base.substr(base.rfind(':') + 1);
+  ServerProcess second({"--port", port, "--settings", SAMPLE_TEST_SETTINGS});
+  EXPECT_EQ(second.readLine(), std::nullopt);
+  const Ended refused = second.wait();
+  EXPECT_EQ(refused.exitCode, 1);
+  EXPECT_EQ(refused.err, "restclient-sample-server: cannot listen on 127.0.0.1:" + port + "\n");
+
+  const Ended ended = first.stop(SIGINT);
+  EXPECT_EQ(ended.exitCode, 0) << ended.err;
+  EXPECT_NE(ended.err.find(std::string("settings from ") + SAMPLE_TEST_SETTINGS + " (clients: 5"),
+            std::string::npos)
+      << ended.err;
+}
+
+TEST(Program, RefusesArgumentsAndSettingsItCannotUse) {
+  struct Case {
+    std::vector<std::string> arguments;
+    std::string message;
+  };
+  const Case cases[] = {
+      {{"--port", "65536"}, "--port 65536: give a port from 0 (a free one) to 65535 (see --help)"},
+      {{"--port", "-1"}, "--port -1: give a port from 0 (a free one) to 65535 (see --help)"},
+      {{"--port"}, "--port needs a value (see --help)"},
+      {{"--lifetime", "0"}, "--lifetime 0: give whole seconds from 1 to 86400 (see --help)"},
+      {{"--lifetime", "1.5"}, "--lifetime 1.5: give whole seconds from 1 to 86400 (see --help)"},
+      {{"--settings", ""}, "--settings needs a file name (see --help)"},
+      {{"--host", "0.0.0.0"}, "unknown argument '--host' (see --help)"},
+      {{"--settings", "/nonexistent.conf"}, "cannot read /nonexistent.conf"},
+  };
+  for (const Case& c : cases) {
+    ServerProcess server(c.arguments);
+    const Ended ended = server.wait();
+    EXPECT_EQ(ended.exitCode, 2) << c.message;
+    EXPECT_EQ(ended.out, "") << c.message;
+    EXPECT_EQ(ended.err, "restclient-sample-server: " + c.message + "\n");
+  }
+  ServerProcess help({"--help"});
+  const Ended ended = help.wait();
+  EXPECT_EQ(ended.exitCode, 0);
+  EXPECT_TRUE(ended.out.starts_with("Usage: restclient-sample-server [--port N]")) << ended.out;
+}
+
+}  // namespace
+}  // namespace RESTClient::sampleserver::test
