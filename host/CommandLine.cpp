@@ -17,6 +17,7 @@ enum class ValueOption {
   kHeader,
   kBody,
   kTimeout,
+  kRepeat,
   kTlsMinimum,
   kModule,
   kTokenUrl,
@@ -42,6 +43,7 @@ constexpr ValueOptionName kValueOptions[] = {
     {ValueOption::kHeader, "-H", "--header"},
     {ValueOption::kBody, "-d", "--data"},
     {ValueOption::kTimeout, "", "--timeout"},
+    {ValueOption::kRepeat, "", "--repeat"},
     {ValueOption::kTlsMinimum, "", "--tls-min"},
     {ValueOption::kModule, "", "--module"},
     {ValueOption::kTokenUrl, "", "--token-url"},
@@ -84,6 +86,9 @@ void ApplyRequestOption(ValueOption option, std::string_view name, const std::st
       break;
     case ValueOption::kTimeout:
       options.timeoutSeconds = ParseTimeout(value);
+      break;
+    case ValueOption::kRepeat:
+      options.repeat = ParseRepeat(value);
       break;
     case ValueOption::kTlsMinimum:
       options.tlsMinimum = ParseTlsMinimum(value);

@@ -63,6 +63,7 @@ struct RequestOptions {
   std::optional<BodyArgument> body;
   bool includeHeaders = false;                // -i
   std::optional<int32_t> timeoutSeconds;      // --timeout
+  int32_t repeat = 1;                         // --repeat: retrievals of --table/--json
   std::optional<int32_t> tlsMinimum;          // --tls-min, as the transport numbers it
   std::optional<std::string> tlsMinimumName;  // "1.0" ...
   std::optional<std::string> modulePath;      // --module

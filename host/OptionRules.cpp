@@ -67,6 +67,10 @@ void CheckOutputMode(const GivenOptions& given) {
     case OutputMode::kResponse:
       break;
   }
+  if (options.repeat != 1 && options.output != OutputMode::kTable &&
+      options.output != OutputMode::kJson) {
+    throw UsageWithHelp("--repeat goes with --table or --json: it repeats the retrieval");
+  }
   if (!given.haveUrl) {
     throw UsageWithHelp("no URL given; for example: restclient -i http://127.0.0.1:8080/hello");
   }

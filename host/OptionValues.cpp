@@ -51,6 +51,18 @@ int32_t ParseTimeout(const std::string& written) {
   return seconds;
 }
 
+int32_t ParseRepeat(const std::string& written) {
+  int32_t count = 0;
+  const char* end = written.data() + written.size();
+  const auto [stop, error] = std::from_chars(written.data(), end, count);
+  if (written.empty() || error != std::errc() || stop != end || count < 1 || count > kMaxRepeat) {
+    throw UsageWithHelp("--repeat " + Quoted(written) +
+                        " is no count; give a whole number from 1 to " +
+                        std::to_string(kMaxRepeat));
+  }
+  return count;
+}
+
 int32_t ParseTlsMinimum(const std::string& written) {
   if (written == "1.0") return kTlsMinimum10;
   if (written == "1.1") return kTlsMinimum11;

@@ -15,6 +15,9 @@ HeaderArgument ParseHeader(const std::string& written);
 BodyArgument ParseBody(const std::string& written);
 // --timeout S: whole seconds from 0
 int32_t ParseTimeout(const std::string& written);
+// --repeat N: from 1 to kMaxRepeat
+inline constexpr int32_t kMaxRepeat = 1000;
+int32_t ParseRepeat(const std::string& written);
 // --tls-min 1.0 ... 1.3, as the transport numbers them
 int32_t ParseTlsMinimum(const std::string& written);
 // --grant-type client_credentials|password

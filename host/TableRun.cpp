@@ -46,8 +46,13 @@ void RunTableRetrieval(const RunContext& run, TokenRequest* tokenRequest) {
   ApplyBearerToken(client, run.credentials);
   client.SetDelegate(&client);
 
+  // --repeat: the same retrieval again with the same client, so that its
+  // token comes from the process's cache; the last table is printed.
   DataTable table;
-  const int32_t status = client.RetrieveGet(&table, Wide(run.options.url), tokenRequest);
+  int32_t status = client.RetrieveGet(&table, Wide(run.options.url), tokenRequest);
+  for (int32_t done = 1; done < run.options.repeat && status >= 0; ++done) {
+    status = client.RetrieveGet(&table, Wide(run.options.url), tokenRequest);
+  }
   const ResponseHead head = ReadResponseHead(client);
   // A response other than 200 is not imported: without a token request the
   // retrieval answers -1, with one the HTTP status.

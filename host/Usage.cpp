@@ -33,6 +33,9 @@ Tables:
                          aligned, with the column types; the body must be a
                          JSON array of objects, or one object
       --json             the same retrieval, the table printed as JSON
+      --repeat N         retrieves N times with one client (1 to 1000) and
+                         prints the last table; with --token-url the token
+                         comes from the client's cache after the first
 
 Bearer token (the Authorization header of the request):
       --bearer-file F    the token is the first line of file F

@@ -62,6 +62,25 @@ TEST_F(RestclientTable, RowsOfAProtectedResourceAsTableOrJson) {
   }
 }
 
+// Repeated retrievals of one process share one token exchange.
+TEST_F(RestclientTable, RepeatedRetrievalsCostOneTokenExchange) {
+  const ProgramResult result =
+      RunRestclient(Joined(ClientCredentialsOptions(server, files),
+                           {"--table", "--repeat", "20", server.url("/items")}));
+  EXPECT_EQ(result.exitCode, 0) << Shown(result);
+  EXPECT_EQ(result.out, kItemsTable);
+  EXPECT_EQ(server.tokenRequests().size(), 1u);
+  EXPECT_EQ(server.resourceRequests().size(), 20u);
+  for (const char* count : {"0", "1001", "x", "-1"}) {
+    const ProgramResult refused =
+        RunRestclient({"--table", "--repeat", count, server.url("/items")});
+    EXPECT_EQ(refused.exitCode, 2) << count;
+  }
+  const ProgramResult withoutTable = RunRestclient({"--repeat", "2", server.url("/items")});
+  EXPECT_EQ(withoutTable.exitCode, 2);
+  EXPECT_NE(withoutTable.err.find("--repeat goes with --table or --json"), std::string::npos);
+}
+
 TEST_F(RestclientTable, NoTableWhenTheAnswerIsNoTable) {
   const std::vector<std::string> withToken = ClientCredentialsOptions(server, files);
   const std::vector<std::string> withBearer = {"--bearer-file", files.staticToken.path()};
