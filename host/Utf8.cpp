@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+#include "platform/Utf8CodePoint.h"
+
 namespace RESTClient::host {
 
 namespace {
@@ -34,24 +36,6 @@ void AppendUtf16(char32_t point, std::u16string& out) {
     point -= 0x10000;
     out += static_cast<char16_t>(0xD800 + (point >> 10));
     out += static_cast<char16_t>(0xDC00 + (point & 0x3FF));
-  }
-}
-
-void AppendUtf8(char32_t point, std::string& out) {
-  if (point < 0x80) {
-    out += static_cast<char>(point);
-  } else if (point < 0x800) {
-    out += static_cast<char>(0xC0 | (point >> 6));
-    out += static_cast<char>(0x80 | (point & 0x3F));
-  } else if (point < 0x10000) {
-    out += static_cast<char>(0xE0 | (point >> 12));
-    out += static_cast<char>(0x80 | ((point >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (point & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | (point >> 18));
-    out += static_cast<char>(0x80 | ((point >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((point >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (point & 0x3F));
   }
 }
 
@@ -92,7 +76,7 @@ std::string Utf8FromUtf16(std::u16string_view utf16) {
     } else if (point >= 0xD800 && point <= 0xDFFF) {
       point = kReplacement;
     }
-    AppendUtf8(point, out);
+    platform::AppendUtf8(out, point);
   }
   return out;
 }

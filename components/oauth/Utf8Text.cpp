@@ -2,29 +2,13 @@
 
 #include <cstdint>
 
+#include "platform/Utf8CodePoint.h"
+
 namespace RESTClient::oauth {
 
 namespace {
 
 constexpr char16_t kReplacement = u'\uFFFD';
-
-void AppendCodePoint(uint32_t point, std::string& out) {
-  if (point < 0x80) {
-    out += static_cast<char>(point);
-  } else if (point < 0x800) {
-    out += static_cast<char>(0xC0 | (point >> 6));
-    out += static_cast<char>(0x80 | (point & 0x3F));
-  } else if (point < 0x10000) {
-    out += static_cast<char>(0xE0 | (point >> 12));
-    out += static_cast<char>(0x80 | ((point >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (point & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | (point >> 18));
-    out += static_cast<char>(0x80 | ((point >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((point >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (point & 0x3F));
-  }
-}
 
 bool IsContinuation(uint8_t byte) noexcept {
   return (byte & 0xC0) == 0x80;
@@ -43,7 +27,7 @@ bool Utf16ToUtf8(std::u16string_view text, std::string& out) {
     } else if (point >= 0xDC00 && point <= 0xDFFF) {
       return false;
     }
-    AppendCodePoint(point, out);
+    platform::AppendUtf8(out, point);
   }
   return true;
 }

@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "DataTable.h"
+#include "platform/Utf8CodePoint.h"
 
 namespace RESTClient {
 
@@ -31,24 +32,6 @@ struct Shown {
   size_t width = 0;  // code points
   bool right = false;
 };
-
-void AppendUtf8(std::string& out, uint32_t point) {
-  if (point < 0x80) {
-    out += static_cast<char>(point);
-  } else if (point < 0x800) {
-    out += static_cast<char>(0xC0 | (point >> 6));
-    out += static_cast<char>(0x80 | (point & 0x3F));
-  } else if (point < 0x10000) {
-    out += static_cast<char>(0xE0 | (point >> 12));
-    out += static_cast<char>(0x80 | ((point >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (point & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | (point >> 18));
-    out += static_cast<char>(0x80 | ((point >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((point >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (point & 0x3F));
-  }
-}
 
 void AppendControlEscape(std::string& out, char16_t unit) {
   static constexpr char kHex[] = "0123456789abcdef";
@@ -87,7 +70,7 @@ Shown Show(std::u16string_view text, bool right) {
     } else if (unit >= 0xD800 && unit <= 0xDFFF) {
       point = 0xFFFD;
     }
-    AppendUtf8(shown.utf8, point);
+    platform::AppendUtf8(shown.utf8, point);
     ++shown.width;
   }
   return shown;

@@ -1,8 +1,8 @@
 #include "ExtractorFixture.h"
 
-#include <dlfcn.h>
-
 #include <map>
+
+#include "support/LibraryEntry.h"
 
 namespace RESTClient::test {
 
@@ -10,13 +10,7 @@ CreateExtractorFunction ExtractorFactory(const char* path) {
   static std::map<std::string, CreateExtractorFunction> factories;
   const auto known = factories.find(path);
   if (known != factories.end()) return known->second;
-  // Kept loaded until the process ends, as the module keeps it.
-  void* library = dlopen(path, RTLD_NOW | RTLD_LOCAL);
-  if (library == nullptr) {
-    ADD_FAILURE() << "dlopen " << path << ": " << dlerror();
-    return nullptr;
-  }
-  auto factory = reinterpret_cast<CreateExtractorFunction>(dlsym(library, "CreateExtractor"));
+  const auto factory = LoadLibraryEntry<CreateExtractorFunction>(path, "CreateExtractor");
   factories[path] = factory;
   return factory;
 }

@@ -1,24 +1,15 @@
 #include "GridletFixture.h"
 
-#include <dlfcn.h>
-
 #include <cstdio>
 
+#include "support/LibraryEntry.h"
 #include "support/WideText.h"
 
 namespace RESTClient::test {
 
 CreateGridletInterfaceFunction GridletFactory() {
-  static CreateGridletInterfaceFunction factory = []() -> CreateGridletInterfaceFunction {
-    void* library = dlopen(TQGRIDLET_PATH, RTLD_NOW | RTLD_LOCAL);
-    if (library == nullptr) {
-      ADD_FAILURE() << "dlopen " << TQGRIDLET_PATH << ": " << dlerror();
-      return nullptr;
-    }
-    // Kept loaded until the process ends.
-    return reinterpret_cast<CreateGridletInterfaceFunction>(
-        dlsym(library, "CreateGridletInterface"));
-  }();
+  static const CreateGridletInterfaceFunction factory =
+      LoadLibraryEntry<CreateGridletInterfaceFunction>(TQGRIDLET_PATH, "CreateGridletInterface");
   return factory;
 }
 

@@ -1,8 +1,8 @@
 #include "OAuthFixture.h"
 
-#include <dlfcn.h>
-
 #include <cstdlib>
+
+#include "support/LibraryEntry.h"
 
 namespace RESTClient::test {
 
@@ -28,13 +28,7 @@ ITokenResponse* NotWritten() {
 CreateOAuthClientFunction OAuthFactory() {
   static CreateOAuthClientFunction factory = []() -> CreateOAuthClientFunction {
     IsolateEnvironment();
-    void* library = dlopen(TQOAUTH_PATH, RTLD_NOW | RTLD_LOCAL);
-    if (library == nullptr) {
-      ADD_FAILURE() << "dlopen " << TQOAUTH_PATH << ": " << dlerror();
-      return nullptr;
-    }
-    // Kept loaded until the process ends, as the module keeps it.
-    return reinterpret_cast<CreateOAuthClientFunction>(dlsym(library, "CreateOAuthClient"));
+    return LoadLibraryEntry<CreateOAuthClientFunction>(TQOAUTH_PATH, "CreateOAuthClient");
   }();
   return factory;
 }

@@ -1,10 +1,9 @@
 #include "FakeOAuth.h"
 
-#include <dlfcn.h>
-
 #include "platform/Loader.h"
 #include "platform/TickCount.h"
 #include "restclient/SharedRuntime.h"
+#include "support/LibraryEntry.h"
 
 namespace RESTClient::test {
 namespace {
@@ -86,12 +85,7 @@ CreateRestClientFunction LoadModuleWithFakes() {
     static const platform::ModuleSymbol symbols[] = {
         {"CreateOAuthClient", reinterpret_cast<void*>(&FakeCreateOAuthClient)}};
     platform::RegisterModule({u"tqoauth190.dll", symbols, 1, nullptr, nullptr, nullptr});
-    void* module = dlopen(RESTCLIENT_MODULE_PATH, RTLD_NOW | RTLD_LOCAL);
-    if (module == nullptr) {
-      ADD_FAILURE() << dlerror();
-      return nullptr;
-    }
-    return reinterpret_cast<CreateRestClientFunction>(dlsym(module, "CreateRestClient"));
+    return LoadLibraryEntry<CreateRestClientFunction>(RESTCLIENT_MODULE_PATH, "CreateRestClient");
   }();
   return create;
 }

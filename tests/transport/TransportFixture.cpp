@@ -1,8 +1,8 @@
 #include "TransportFixture.h"
 
-#include <dlfcn.h>
-
 #include <cstdlib>
+
+#include "support/LibraryEntry.h"
 
 namespace RESTClient::test {
 
@@ -22,13 +22,7 @@ void IsolateEnvironment() {
 CreateHttpClientFunction TransportFactory() {
   static CreateHttpClientFunction factory = []() -> CreateHttpClientFunction {
     IsolateEnvironment();
-    void* library = dlopen(TQHTTPCLIENT_PATH, RTLD_NOW | RTLD_LOCAL);
-    if (library == nullptr) {
-      ADD_FAILURE() << "dlopen " << TQHTTPCLIENT_PATH << ": " << dlerror();
-      return nullptr;
-    }
-    // Kept loaded until the process ends, as the module keeps it.
-    return reinterpret_cast<CreateHttpClientFunction>(dlsym(library, "CreateHttpClient"));
+    return LoadLibraryEntry<CreateHttpClientFunction>(TQHTTPCLIENT_PATH, "CreateHttpClient");
   }();
   return factory;
 }
