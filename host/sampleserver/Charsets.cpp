@@ -2,6 +2,7 @@
 
 #include <iconv.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <stdexcept>
@@ -17,6 +18,13 @@ struct ResponseCharset {
   bool byteOrderMark;
 };
 
+struct TextCharset {
+  std::string_view name;
+  const char* encoder;             // iconv's name
+  std::string_view byteOrderMark;  // written before the text
+  bool partial;                    // holds only part of Unicode: the rest becomes '?'
+};
+
 namespace {
 
 constexpr ResponseCharset kCharsets[] = {
@@ -24,6 +32,14 @@ constexpr ResponseCharset kCharsets[] = {
     {"ISO-8859-1", "ISO-8859-1", nullptr, false},
     {"Shift_JIS", "SHIFT_JIS", "CP932", false},
     {"UTF-16", "UTF-16LE", nullptr, true},
+};
+
+constexpr TextCharset kTextCharsets[] = {
+    {"UTF-8", "UTF-8", "", false},
+    {"ISO-8859-1", "ISO-8859-1", "", true},
+    {"UTF-16", "UTF-16LE", "\xFF\xFE", false},
+    {"UTF-16LE", "UTF-16LE", "", false},
+    {"UTF-16BE", "UTF-16BE", "", false},
 };
 
 class Converter {
@@ -102,31 +118,46 @@ void AppendEscapes(std::string& out, uint32_t point) {
   AppendEscape(out, 0xDC00 + (point & 0x3FF));
 }
 
-// Character by character: ASCII as it is, the rest through the table or
-// escaped.
-std::string EncodeEscaping(const ResponseCharset& charset, std::string_view json) {
-  Converter encoder(charset.encoder, "UTF-8");
+std::runtime_error CannotConvert(const char* charset) {
+  return std::runtime_error(std::string("iconv cannot convert to ") + charset);
+}
+
+// All of `utf8` through iconv; for charsets that hold every character.
+std::string EncodeWhole(const char* encoder, std::string_view utf8) {
+  Converter converter(encoder, "UTF-8");
+  std::optional<std::string> bytes = converter.valid() ? converter.convert(utf8) : std::nullopt;
+  if (!bytes) throw CannotConvert(encoder);
+  return std::move(*bytes);
+}
+
+// Appends what stands for a character the charset cannot show.
+using Substitute = void (*)(std::string& out, std::string_view sequence);
+
+// Character by character, for charsets that ASCII is part of: ASCII as it
+// is, the rest through the table, or `substitute` where the table has no
+// such character (or `checking` reads it back as another).
+std::string EncodeEachCharacter(const char* encoder, const char* checking, std::string_view utf8,
+                                Substitute substitute) {
+  Converter converter(encoder, "UTF-8");
   std::optional<Converter> checker;
-  if (charset.checking != nullptr) checker.emplace("UTF-8", charset.checking);
-  if (!encoder.valid() || (checker && !checker->valid())) {
-    throw std::runtime_error(std::string("iconv cannot convert to ") + charset.encoder);
-  }
+  if (checking != nullptr) checker.emplace("UTF-8", checking);
+  if (!converter.valid() || (checker && !checker->valid())) throw CannotConvert(encoder);
   std::string out;
-  out.reserve(json.size());
-  for (size_t at = 0; at < json.size();) {
+  out.reserve(utf8.size());
+  for (size_t at = 0; at < utf8.size();) {
     const size_t length =
-        std::min(SequenceLength(static_cast<unsigned char>(json[at])), json.size() - at);
-    const std::string_view sequence = json.substr(at, length);
+        std::min(SequenceLength(static_cast<unsigned char>(utf8[at])), utf8.size() - at);
+    const std::string_view sequence = utf8.substr(at, length);
     at += length;
     if (length == 1) {
       out += sequence;
       continue;
     }
-    const std::optional<std::string> bytes = encoder.convert(sequence);
+    const std::optional<std::string> bytes = converter.convert(sequence);
     if (bytes && (!checker || checker->convert(*bytes) == sequence)) {
       out += *bytes;
     } else {
-      AppendEscapes(out, CodePoint(sequence));
+      substitute(out, sequence);
     }
   }
   return out;
@@ -153,11 +184,34 @@ std::vector<std::string_view> ResponseCharsetNames() {
 
 std::string EncodeJson(const ResponseCharset& charset, std::string_view json) {
   if (charset.encoder == std::string_view("UTF-8")) return std::string(json);
-  if (!charset.byteOrderMark) return EncodeEscaping(charset, json);
-  Converter encoder(charset.encoder, "UTF-8");
-  std::optional<std::string> text = encoder.valid() ? encoder.convert(json) : std::nullopt;
-  if (!text) throw std::runtime_error(std::string("iconv cannot convert to ") + charset.encoder);
-  return "\xFF\xFE" + *text;
+  if (charset.byteOrderMark) return "\xFF\xFE" + EncodeWhole(charset.encoder, json);
+  return EncodeEachCharacter(
+      charset.encoder, charset.checking, json,
+      [](std::string& out, std::string_view sequence) { AppendEscapes(out, CodePoint(sequence)); });
+}
+
+const TextCharset* FindTextCharset(std::string_view name) {
+  for (const TextCharset& charset : kTextCharsets) {
+    if (EqualsIgnoringCase(charset.name, name)) return &charset;
+  }
+  return nullptr;
+}
+
+std::string_view CharsetName(const TextCharset& charset) {
+  return charset.name;
+}
+
+std::vector<std::string_view> TextCharsetNames() {
+  std::vector<std::string_view> names;
+  for (const TextCharset& charset : kTextCharsets) names.push_back(charset.name);
+  return names;
+}
+
+std::string EncodeText(const TextCharset& charset, std::string_view utf8) {
+  if (!charset.partial)
+    return std::string(charset.byteOrderMark) + EncodeWhole(charset.encoder, utf8);
+  return EncodeEachCharacter(charset.encoder, nullptr, utf8,
+                             [](std::string& out, std::string_view) { out += '?'; });
 }
 
 BodyDecoding DecodeBody(std::string_view charset, std::string_view body, std::string& utf8) {

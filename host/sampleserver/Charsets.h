@@ -1,5 +1,6 @@
-// The charsets of the sample server's texts: the variants GET offers with
-// ?charset=NAME, and the charsets request bodies may come in.
+// The charsets of the sample server's texts: the variants of JSON and of
+// plain text that GET offers with ?charset=NAME, and the charsets request
+// bodies may come in.
 #pragma once
 
 #include <optional>
@@ -29,6 +30,18 @@ std::vector<std::string_view> ResponseCharsetNames();
 // Windows-31J and the WHATWG decoder read as '\' and '~' and a strict
 // JIS X 0201 reading as YEN SIGN and OVERLINE.
 std::string EncodeJson(const ResponseCharset& charset, std::string_view json);
+
+struct TextCharset;  // the charsets of plain text, also in Charsets.cpp
+
+const TextCharset* FindTextCharset(std::string_view name);
+// "UTF-8", "ISO-8859-1", "UTF-16", "UTF-16LE" or "UTF-16BE".
+std::string_view CharsetName(const TextCharset& charset);
+std::vector<std::string_view> TextCharsetNames();
+
+// Plain text (UTF-8) in `charset`. ISO-8859-1 holds only part of Unicode:
+// a character beyond it becomes one '?'. UTF-16 comes little-endian after
+// a byte order mark, UTF-16LE and UTF-16BE without one.
+std::string EncodeText(const TextCharset& charset, std::string_view utf8);
 
 enum class BodyDecoding { kDecoded, kUnknownCharset, kInvalidBytes };
 

@@ -3,8 +3,10 @@
 #include <httplib.h>
 #include <sys/socket.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <memory>
 #include <stdexcept>
 #include <thread>
 
@@ -17,20 +19,46 @@ constexpr size_t kLongestBody = 1 << 20;
 // Any path: ECMAScript's '.' would not match a decoded line break.
 constexpr const char* kAnyPath = R"([\s\S]*)";
 
+// The library's notes on the connection, kept among the headers but never
+// sent by the client.
+constexpr std::string_view kConnectionNotes[] = {"REMOTE_ADDR", "REMOTE_PORT", "LOCAL_ADDR",
+                                                 "LOCAL_PORT"};
+
+bool IsConnectionNote(std::string_view name) {
+  return std::ranges::any_of(kConnectionNotes,
+                             [&](std::string_view note) { return EqualsIgnoringCase(name, note); });
+}
+
 Request FromLibrary(const httplib::Request& from) {
   Request request;
   request.method = from.method;
   request.path = from.path;
   for (const auto& [name, value] : from.params) request.query.emplace_back(name, value);
-  for (const auto& [name, value] : from.headers) request.headers.push_back({name, value});
+  if (const size_t mark = from.target.find('?'); mark != std::string::npos) {
+    request.rawQuery = from.target.substr(mark + 1);
+  }
+  for (const auto& [name, value] : from.headers) {
+    if (!IsConnectionNote(name)) request.headers.push_back({name, value});
+  }
   request.body = from.body;
   return request;
 }
 
 void ToLibrary(const Response& from, httplib::Response& to) {
   to.status = from.status;
+  // A body handed over as `body` the library codes itself when it is text/*
+  // (gzip or brotli, for any Accept-Encoding naming them); one from a
+  // provider it sends as it is. The server codes its bodies itself
+  // (ContentCoding.h).
+  if (!from.body.empty()) {
+    auto body = std::make_shared<const std::string>(from.body);
+    to.set_content_provider(body->size(), "",
+                            [body](size_t offset, size_t length, httplib::DataSink& sink) {
+                              return sink.write(body->data() + offset, length);
+                            });
+    to.headers.erase("Content-Type");  // the provider's; the response's own follows
+  }
   for (const HeaderField& field : from.headers) to.headers.emplace(field.name, field.value);
-  to.body = from.body;
 }
 
 // A path as a log line shows it: no control characters.

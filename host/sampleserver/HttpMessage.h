@@ -19,6 +19,7 @@ struct Request {
   std::string method;
   std::string path;  // percent-decoded, without the query
   std::vector<std::pair<std::string, std::string>> query;
+  std::string rawQuery;  // as sent, without the '?'
   std::vector<HeaderField> headers;
   std::string body;
 

@@ -31,14 +31,7 @@ Response Found(const Request& request, const Json& document) {
   const std::optional<std::string_view> asked = request.queryValue("charset");
   if (!asked) return response;
   const ResponseCharset* charset = FindResponseCharset(*asked);
-  if (charset == nullptr) {
-    std::string known;
-    for (std::string_view name : ResponseCharsetNames()) {
-      known += known.empty() ? "" : ", ";
-      known += name;
-    }
-    return ErrorResponse(400, "unsupported_charset", "charset is one of " + known);
-  }
+  if (charset == nullptr) return UnsupportedCharset(ResponseCharsetNames());
   response.body = EncodeJson(*charset, response.body);
   response.setHeader("Content-Type",
                      "application/json; charset=" + std::string(CharsetName(*charset)));

@@ -19,4 +19,13 @@ Response ErrorResponse(int status, std::string_view error, std::string_view desc
   return JsonResponse(status, Json{{"error", error}, {"error_description", description}});
 }
 
+Response UnsupportedCharset(const std::vector<std::string_view>& known) {
+  std::string names;
+  for (std::string_view name : known) {
+    names += names.empty() ? "" : ", ";
+    names += name;
+  }
+  return ErrorResponse(400, "unsupported_charset", "charset is one of " + names);
+}
+
 }  // namespace RESTClient::sampleserver

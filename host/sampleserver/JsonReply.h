@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string_view>
+#include <vector>
 
 #include "HttpMessage.h"
 #include "Item.h"
@@ -16,5 +17,7 @@ std::string JsonText(const Json& document);
 Response JsonResponse(int status, const Json& document);
 // {"error": ..., "error_description": ...}
 Response ErrorResponse(int status, std::string_view error, std::string_view description);
+// 400 unsupported_charset, naming the charsets that may be asked for.
+Response UnsupportedCharset(const std::vector<std::string_view>& known);
 
 }  // namespace RESTClient::sampleserver

@@ -4,9 +4,12 @@
 
 #include "BearerGate.h"
 #include "ContentCoding.h"
+#include "EchoRoute.h"
+#include "HelloRoute.h"
 #include "ItemRoutes.h"
 #include "JsonReply.h"
 #include "SeedItems.h"
+#include "StatusRoute.h"
 #include "TokenEndpoint.h"
 
 namespace RESTClient::sampleserver {
@@ -33,7 +36,9 @@ Response RouteList() {
                  {"GET /items[?charset=UTF-8|ISO-8859-1|Shift_JIS|UTF-16]", "POST /items",
                   "GET /items/{id}", "PUT /items/{id}", "POST /items/{id}", "DELETE /items/{id}",
                   "POST /oauth/token", "GET|POST|PUT|DELETE /protected/items[/{id}] (Bearer)",
-                  "GET /stats"}}});
+                  "GET /stats",
+                  "GET /hello[?charset=UTF-8|ISO-8859-1|UTF-16|UTF-16LE|UTF-16BE][&declare=no]",
+                  "ANY /echo", "ANY /status/{200..599}"}}});
 }
 
 Json StatsJson(const ServerStats& stats) {
@@ -70,6 +75,10 @@ Response SampleService::route(const Request& request) {
   if (path == "/") return IsRead(request) ? RouteList() : MethodNotAllowed("GET, HEAD");
   if (path == "/stats")
     return IsRead(request) ? JsonResponse(200, StatsJson(stats())) : MethodNotAllowed("GET, HEAD");
+  if (path == "/hello")
+    return IsRead(request) ? AnswerHello(request) : MethodNotAllowed("GET, HEAD");
+  if (path == "/echo") return AnswerEcho(request);
+  if (IsStatusPath(path)) return AnswerStatus(request);
   if (path == kTokenPath) {
     ++tokenExchanges_;
     bool issued = false;

@@ -1,13 +1,16 @@
 // The sample REST API behind any HTTP server: routes a request to the items
-// collection, the token endpoint, the protected items or the statistics,
-// and gzip-codes the answer for clients that take it. Safe to call from
-// many threads at once.
+// collection, the token endpoint, the protected items, the statistics or
+// the routes for trying a client out, and gzip-codes the answer for clients
+// that take it. Safe to call from many threads at once.
 //
 //   GET /                  the list of routes
 //   /items[/{id}]          the items collection (ItemRoutes.h)
 //   POST /oauth/token      the token endpoint (TokenEndpoint.h)
 //   /protected/items[/{id}] the same collection behind a bearer token (BearerGate.h)
 //   GET /stats             requests served and token exchanges so far
+//   GET /hello             a plain-text greeting in a charset of choice (HelloRoute.h)
+//   /echo                  the request as received, in JSON (EchoRoute.h)
+//   /status/{code}         an answer with the status asked for (StatusRoute.h)
 #pragma once
 
 #include <atomic>

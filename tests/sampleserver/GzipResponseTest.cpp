@@ -100,6 +100,28 @@ TEST(GzipResponse, OnlyForClientsThatTakeIt) {
   }
 }
 
+TEST(GzipResponse, CodesTextEchoAndStatusAnswersToo) {
+  const InProcessServer server;
+  const HeaderField gzip{"Accept-Encoding", "gzip"};
+  const Fetched hello = server.get("/hello?charset=UTF-16", {gzip});
+  EXPECT_EQ(hello.header("Content-Encoding"), "gzip");
+  EXPECT_EQ(hello.header("Content-Type"), "text/plain; charset=UTF-16");
+  EXPECT_EQ(Gunzip(hello.body), server.get("/hello?charset=UTF-16").body);
+
+  const Fetched status = server.get("/status/503", {gzip});
+  EXPECT_EQ(status.status, 503);
+  EXPECT_EQ(status.header("Content-Encoding"), "gzip");
+  EXPECT_EQ(Gunzip(status.body), server.get("/status/503").body);
+  EXPECT_FALSE(server.get("/status/204", {gzip}).header("Content-Encoding"));
+
+  // The echo shows the request's own Accept-Encoding, so it differs from a plain one.
+  const Fetched echo = server.send("POST", "/echo", "abc", {gzip});
+  EXPECT_EQ(echo.header("Content-Encoding"), "gzip");
+  const std::optional<std::string> decoded = Gunzip(echo.body);
+  ASSERT_TRUE(decoded);
+  EXPECT_EQ(ParsedJson(*decoded).value("body_text", ""), "abc") << *decoded;
+}
+
 TEST(GzipResponse, HeadAnnouncesTheCodingWithoutABody) {
   const InProcessServer server;
   const Fetched head = Send({"HEAD", server.url("/items"), {{"Accept-Encoding", "gzip"}}, {}});
