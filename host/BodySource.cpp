@@ -1,6 +1,7 @@
 #include "BodySource.h"
 
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -58,9 +59,32 @@ std::u16string LoadBody(const BodyArgument& body) {
       break;
   }
   const std::string source = "the body file " + Quoted(body.path);
-  const std::unique_ptr<std::FILE, FileCloser> file(std::fopen(body.path.c_str(), "rb"));
+  return TextOf(ReadFile(body.path, source), source);
+}
+
+std::string LoadBodyBytes(const BodyArgument& body) {
+  std::string bytes;
+  switch (body.kind) {
+    case BodyArgument::Kind::kText:
+      return body.bytes;
+    case BodyArgument::Kind::kStandardInput:
+      bytes = ReadAll(stdin, "standard input (--data-binary @-)");
+      break;
+    case BodyArgument::Kind::kFile:
+      bytes = ReadFile(body.path, "the body file " + Quoted(body.path));
+      break;
+  }
+  // The module takes the byte count as 32 bits.
+  if (bytes.size() > UINT32_MAX) {
+    throw UsageError("the body of --data-binary is larger than 4 GiB less one byte");
+  }
+  return bytes;
+}
+
+std::string ReadFile(const std::string& path, const std::string& source) {
+  const std::unique_ptr<std::FILE, FileCloser> file(std::fopen(path.c_str(), "rb"));
   if (!file) throw UsageError("cannot open " + source + ": " + std::strerror(errno));
-  return TextOf(ReadAll(file.get(), source), source);
+  return ReadAll(file.get(), source);
 }
 
 }  // namespace RESTClient::host

@@ -37,14 +37,15 @@ void WarnAboutOldTls(const RequestOptions& options) {
 void AddHeaders(IRestClient& client, const RequestOptions& options) {
   for (const HeaderArgument& header : options.headers) {
     if (IsCredentialHeader(Utf8FromUtf16(header.name))) {
-      ReportWarning("-H " + ShownHeader(header.written) +
+      ReportWarning(ShownHeaderOption(header) +
                     " shows the credentials to every user of this machine (in the process "
                     "list); give a bearer token with --bearer-file F or " +
                     kBearerTokenVariable);
     }
-    const int32_t status = client.SetRequestHeader(Wide(header.name), Wide(header.value), 0);
+    const int32_t status =
+        client.SetRequestHeader(Wide(header.name), Wide(header.value), header.replace ? 1 : 0);
     if (status == kStatusSuccess) continue;
-    throw UsageError("-H " + ShownHeader(header.written) +
+    throw UsageError(ShownHeaderOption(header) +
                      " refused: " + DescribeFailure(status, FailureContext::kRequest));
   }
 }

@@ -16,7 +16,8 @@ void ApplyTransportOptions(IRestClient& client, const RequestOptions& options);
 // endpoint alike).
 void WarnAboutOldTls(const RequestOptions& options);
 
-// The -H headers in their order; throws CommandFailure (exit code 2) for a
+// The -H and --replace-header headers in their order (a replacing one
+// takes the place of the lines of its name); throws CommandFailure (exit code 2) for a
 // header that the module refuses. Warns about credentials in a visible
 // argument.
 void AddHeaders(IRestClient& client, const RequestOptions& options);

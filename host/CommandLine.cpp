@@ -15,7 +15,12 @@ namespace {
 enum class ValueOption {
   kMethod,
   kHeader,
+  kReplaceHeader,
   kBody,
+  kBinaryBody,
+  kSubmit,
+  kOutputFile,
+  kTextAs,
   kTimeout,
   kRepeat,
   kTlsMinimum,
@@ -41,7 +46,12 @@ struct ValueOptionName {
 constexpr ValueOptionName kValueOptions[] = {
     {ValueOption::kMethod, "-X", "--request"},
     {ValueOption::kHeader, "-H", "--header"},
+    {ValueOption::kReplaceHeader, "", "--replace-header"},
     {ValueOption::kBody, "-d", "--data"},
+    {ValueOption::kBinaryBody, "", "--data-binary"},
+    {ValueOption::kSubmit, "", "--submit"},
+    {ValueOption::kOutputFile, "-o", "--output"},
+    {ValueOption::kTextAs, "", "--text-as"},
     {ValueOption::kTimeout, "", "--timeout"},
     {ValueOption::kRepeat, "", "--repeat"},
     {ValueOption::kTlsMinimum, "", "--tls-min"},
@@ -74,15 +84,35 @@ void ApplyRequestOption(ValueOption option, std::string_view name, const std::st
       given.requestOptions.emplace_back("-X");
       break;
     case ValueOption::kHeader:
-      options.headers.push_back(ParseHeader(value));
-      given.requestOptions.emplace_back("-H");
+    case ValueOption::kReplaceHeader:
+      options.headers.push_back(ParseHeader(value, option == ValueOption::kReplaceHeader));
+      given.requestOptions.emplace_back(name);
       break;
     case ValueOption::kBody:
-      if (options.body) {
-        throw UsageWithHelp(std::string(name) + " is given twice; a request has one body");
+    case ValueOption::kBinaryBody:
+      if (options.body || options.submitFile) {
+        throw UsageWithHelp(std::string(name) + " is a second body; a request has one body");
       }
-      options.body = ParseBody(value);
-      given.requestOptions.emplace_back("-d");
+      options.body = ParseBody(value, option == ValueOption::kBinaryBody);
+      given.requestOptions.emplace_back(name);
+      break;
+    case ValueOption::kSubmit:
+      if (options.body || options.submitFile) {
+        throw UsageWithHelp("--submit is a second body; a request has one body");
+      }
+      options.submitFile = NonEmpty(name, value, "the name of a JSON file that holds a table");
+      given.requestOptions.emplace_back("--submit");
+      break;
+    case ValueOption::kOutputFile:
+      options.outputFile = NonEmpty(name, value, "the name of the file for the body");
+      given.requestOptions.emplace_back("-o");
+      given.bodyOutputs.emplace_back("-o");
+      break;
+    case ValueOption::kTextAs:
+      options.textEncoding = ParseTextEncoding(value);
+      options.bodyReading = BodyReading::kEncoding;
+      given.requestOptions.emplace_back("--text-as");
+      given.bodyOutputs.emplace_back("--text-as");
       break;
     case ValueOption::kTimeout:
       options.timeoutSeconds = ParseTimeout(value);
@@ -204,6 +234,12 @@ bool TakeFlag(const std::string& argument, GivenOptions& given) {
   if (argument == "-i" || argument == "--include") {
     given.line.options.includeHeaders = true;
     given.requestOptions.emplace_back("-i");
+  } else if (argument == "-v" || argument == "--verbose") {
+    given.line.options.verbose = true;
+  } else if (argument == "--detect") {
+    given.line.options.bodyReading = BodyReading::kDetect;
+    given.requestOptions.emplace_back("--detect");
+    given.bodyOutputs.emplace_back("--detect");
   } else if (argument == "--token" || argument == "--table" || argument == "--json") {
     given.modes.push_back(argument);
   } else {

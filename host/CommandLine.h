@@ -11,16 +11,20 @@
 namespace RESTClient::host {
 
 struct HeaderArgument {
-  std::string written;  // the -H argument as given, for messages (see ShownHeader)
+  std::string written;  // the argument as given, for messages (see ShownHeader)
   std::u16string name;
   std::u16string value;
+  bool replace = false;  // --replace-header: replaces the lines of that name
 };
 
-// -d TEXT, -d @FILE, or -d @- for standard input.
+// -d TEXT, -d @FILE, or -d @- for standard input; --data-binary takes the
+// same forms and sends the bytes as they are.
 struct BodyArgument {
   enum class Kind { kText, kFile, kStandardInput };
   Kind kind = Kind::kText;
-  std::u16string text;  // kText
+  bool binary = false;  // --data-binary
+  std::u16string text;  // kText of -d
+  std::string bytes;    // kText of --data-binary
   std::string path;     // kFile, as given
 };
 
@@ -54,6 +58,13 @@ enum class OutputMode {
   kJson,      // --json: the retrieved rows as JSON
 };
 
+// How the response body becomes the text that is printed.
+enum class BodyReading {
+  kContentType,  // in the charset of the response's Content-Type (the send's own decoding)
+  kEncoding,     // --text-as: in the encoding given, whatever Content-Type says
+  kDetect,       // --detect: in the encoding its first bytes reveal, else UTF-8
+};
+
 struct RequestOptions {
   OutputMode output = OutputMode::kResponse;
   std::u16string method;  // -X, else POST with a body, GET without
@@ -61,7 +72,12 @@ struct RequestOptions {
   std::u16string url;                   // empty for --token
   std::vector<HeaderArgument> headers;  // in the order given
   std::optional<BodyArgument> body;
-  bool includeHeaders = false;                // -i
+  std::optional<std::string> submitFile;  // --submit: a table's JSON, posted as a submission
+  bool includeHeaders = false;            // -i
+  bool verbose = false;                   // -v: what is sent and received, on stderr
+  BodyReading bodyReading = BodyReading::kContentType;
+  int32_t textEncoding = 0;                   // --text-as, a TextEncoding number
+  std::optional<std::string> outputFile;      // -o: the body's bytes go there
   std::optional<int32_t> timeoutSeconds;      // --timeout
   int32_t repeat = 1;                         // --repeat: retrievals of --table/--json
   std::optional<int32_t> tlsMinimum;          // --tls-min, as the transport numbers it

@@ -1,5 +1,6 @@
 #include "CredentialHeaders.h"
 
+#include "CommandLine.h"
 #include "Quoted.h"
 
 namespace RESTClient::host {
@@ -33,6 +34,10 @@ std::string ShownHeader(const std::string& written) {
     return Quoted(written.substr(0, colon + 1) + " ...");
   }
   return Quoted(written);
+}
+
+std::string ShownHeaderOption(const HeaderArgument& header) {
+  return (header.replace ? "--replace-header " : "-H ") + ShownHeader(header.written);
 }
 
 }  // namespace RESTClient::host

@@ -16,4 +16,9 @@ bool IsAuthorizationHeader(std::string_view name);
 // header with its value replaced by "...".
 std::string ShownHeader(const std::string& written);
 
+struct HeaderArgument;
+// The option and its argument as a message shows them: "-H 'Name: value'"
+// or "--replace-header 'Name: value'".
+std::string ShownHeaderOption(const HeaderArgument& header);
+
 }  // namespace RESTClient::host

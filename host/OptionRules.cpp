@@ -18,6 +18,11 @@ bool Has(const std::vector<std::string>& names, std::string_view name) {
   return std::find(names.begin(), names.end(), name) != names.end();
 }
 
+std::string BodyOptionName(const RequestOptions& options) {
+  if (options.submitFile) return "--submit";
+  return options.body && options.body->binary ? "--data-binary" : "-d";
+}
+
 OutputMode ModeNamed(std::string_view name) {
   if (name == "--token") return OutputMode::kToken;
   if (name == "--table") return OutputMode::kTable;
@@ -52,8 +57,9 @@ void CheckOutputMode(const GivenOptions& given) {
     case OutputMode::kTable:
     case OutputMode::kJson: {
       const std::string mode = options.output == OutputMode::kTable ? "--table" : "--json";
-      if (options.body) {
-        throw UsageWithHelp(mode + " retrieves the URL with GET; -d does not go with it");
+      if (options.body || options.submitFile) {
+        throw UsageWithHelp(mode + " retrieves the URL with GET; " + BodyOptionName(options) +
+                            " does not go with it");
       }
       if (options.methodGiven && options.method != u"GET") {
         throw UsageWithHelp(mode + " retrieves the URL with GET; -X " +
@@ -62,9 +68,21 @@ void CheckOutputMode(const GivenOptions& given) {
       if (options.includeHeaders) {
         throw UsageWithHelp(mode + " prints the table only; -i does not go with it");
       }
+      if (!given.bodyOutputs.empty()) {
+        throw UsageWithHelp(mode + " prints the table only; " + given.bodyOutputs.front() +
+                            " does not go with it");
+      }
       break;
     }
     case OutputMode::kResponse:
+      if (given.bodyOutputs.size() > 1) {
+        throw UsageWithHelp(given.bodyOutputs[0] + " and " + given.bodyOutputs[1] +
+                            " do not go together; give one");
+      }
+      if (options.submitFile && options.methodGiven && options.method != u"POST") {
+        throw UsageWithHelp("--submit posts the table (a submission is a POST); -X " +
+                            Utf8FromUtf16(options.method) + " does not go with it");
+      }
       break;
   }
   if (options.repeat != 1 && options.output != OutputMode::kTable &&
@@ -128,7 +146,7 @@ void CheckAuthorization(const GivenOptions& given) {
   const HeaderArgument* header = AuthorizationHeader(given.line.options);
   const char* other = given.tokenUrlGiven ? "--token-url" : bearerOption;
   if (header != nullptr && other != nullptr) {
-    throw UsageWithHelp("-H " + ShownHeader(header->written) + " and " + other +
+    throw UsageWithHelp(ShownHeaderOption(*header) + " and " + other +
                         " both set the Authorization header; give one");
   }
 }
@@ -136,12 +154,12 @@ void CheckAuthorization(const GivenOptions& given) {
 // The token-authorized send takes its body as UTF-8 text only.
 void CheckTokenBodyCharset(const GivenOptions& given) {
   const RequestOptions& options = given.line.options;
-  if (!given.tokenUrlGiven || !options.body) return;
+  if (!given.tokenUrlGiven || !options.body || options.body->binary) return;
   for (const HeaderArgument& header : options.headers) {
     const std::optional<std::string> charset = ContentTypeCharset(header.name, header.value);
     if (charset && !IsUtf8CharsetName(*charset)) {
-      throw UsageWithHelp("with --token-url the body goes out as UTF-8, but -H " +
-                          ShownHeader(header.written) +
+      throw UsageWithHelp("with --token-url the body goes out as UTF-8, but " +
+                          ShownHeaderOption(header) +
                           " names another charset; name charset=utf-8, or none");
     }
   }
@@ -157,7 +175,8 @@ CommandLine FinishCommandLine(GivenOptions given) {
   CheckTokenBodyCharset(given);
   RequestOptions& options = given.line.options;
   if (given.tokenUrlGiven) options.token = std::move(given.token);
-  if (options.method.empty()) options.method = options.body ? u"POST" : u"GET";
+  if (options.method.empty())
+    options.method = options.body || options.submitFile ? u"POST" : u"GET";
   return std::move(given.line);
 }
 

@@ -17,7 +17,8 @@ struct GivenOptions {
   bool tokenUrlGiven = false;
   std::vector<std::string> tokenOptions;    // the token request's options given, by name
   std::vector<std::string> modes;           // --token, --table, --json, as given
-  std::vector<std::string> requestOptions;  // -X, -H, -d, -i, as given
+  std::vector<std::string> requestOptions;  // -X, -H, -d, -i, ... as given
+  std::vector<std::string> bodyOutputs;     // -o, --text-as, --detect, as given
 };
 
 // Throws CommandFailure (exit code 2) for options that do not go together

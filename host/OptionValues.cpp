@@ -9,34 +9,55 @@
 #include "Quoted.h"
 #include "httpclient/TransportFailure.h"
 #include "restclient/ITokenRequest.h"
+#include "restclient/TextEncoding.h"
 
 namespace RESTClient::host {
 
-HeaderArgument ParseHeader(const std::string& written) {
+HeaderArgument ParseHeader(const std::string& written, bool replace) {
+  HeaderArgument header{written, u"", u"", replace};
+  const std::string shown = ShownHeaderOption(header);
   const size_t colon = written.find(':');
   if (colon == std::string::npos || colon == 0) {
-    throw UsageWithHelp("-H " + ShownHeader(written) + " needs the form 'Name: value'");
+    throw UsageWithHelp(shown + " needs the form 'Name: value'");
   }
   // The transport drops the blanks around the value.
   const std::string_view whole = written;
-  const std::string shown = "-H " + ShownHeader(written);
-  return HeaderArgument{written, Utf16OrUsageError(shown, whole.substr(0, colon)),
-                        Utf16OrUsageError(shown, whole.substr(colon + 1))};
+  header.name = Utf16OrUsageError(shown, whole.substr(0, colon));
+  header.value = Utf16OrUsageError(shown, whole.substr(colon + 1));
+  return header;
 }
 
-BodyArgument ParseBody(const std::string& written) {
+BodyArgument ParseBody(const std::string& written, bool binary) {
+  const char* option = binary ? "--data-binary" : "-d";
   BodyArgument body;
+  body.binary = binary;
   if (written.empty() || written[0] != '@') {
-    body.text = Utf16Argument("-d", written);
+    if (binary) {
+      body.bytes = written;
+    } else {
+      body.text = Utf16Argument(option, written);
+    }
   } else if (written == "@-") {
     body.kind = BodyArgument::Kind::kStandardInput;
   } else if (written == "@") {
-    throw UsageWithHelp("-d @ needs a file name after the @ (or @- for standard input)");
+    throw UsageWithHelp(std::string(option) +
+                        " @ needs a file name after the @ (or @- for standard input)");
   } else {
     body.kind = BodyArgument::Kind::kFile;
     body.path = written.substr(1);
   }
   return body;
+}
+
+int32_t ParseTextEncoding(const std::string& written) {
+  std::string name;
+  for (char c : written) name += (c >= 'A' && c <= 'Z') ? static_cast<char>(c + ('a' - 'A')) : c;
+  if (name == "ansi") return EncodingAnsi;
+  if (name == "utf-16le") return EncodingUtf16Le;
+  if (name == "utf-8") return EncodingUtf8;
+  if (name == "utf-16be") return EncodingUtf16Be;
+  throw UsageWithHelp("--text-as " + Quoted(written) +
+                      " is no text encoding; give ansi, utf-16le, utf-8 or utf-16be");
 }
 
 int32_t ParseTimeout(const std::string& written) {

@@ -9,10 +9,12 @@
 
 namespace RESTClient::host {
 
-// -H 'Name: value'
-HeaderArgument ParseHeader(const std::string& written);
-// -d TEXT, -d @FILE, -d @-
-BodyArgument ParseBody(const std::string& written);
+// -H 'Name: value', and with `replace` --replace-header 'Name: value'
+HeaderArgument ParseHeader(const std::string& written, bool replace);
+// -d TEXT, -d @FILE, -d @-, and with `binary` the same forms of --data-binary
+BodyArgument ParseBody(const std::string& written, bool binary);
+// --text-as ansi|utf-16le|utf-8|utf-16be (any letter case), as a TextEncoding
+int32_t ParseTextEncoding(const std::string& written);
 // --timeout S: whole seconds from 0
 int32_t ParseTimeout(const std::string& written);
 // --repeat N: from 1 to kMaxRepeat

@@ -1,5 +1,17 @@
+// A request of the command line: its body read first, the client set up,
+// one send, then the response printed: the status line, with -i the
+// header lines, then the body as -o, --text-as, --detect or the response's
+// charset have it.
+//
+// The sends: -d through SendRequestWithBody (the body goes out in the
+// charset that Content-Type names), without a body SendRequestWithoutBody,
+// --data-binary through AuthorizedSendBytes, --submit through
+// SubmitObjectText. With --token-url the authorized sends take the token
+// request (-d then goes out as UTF-8); a submission carries the token as a
+// bearer token.
 #include "RequestRun.h"
 
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -7,50 +19,193 @@
 #include "ClientResponse.h"
 #include "ClientSetup.h"
 #include "CommandFailure.h"
+#include "ContentTypeCharset.h"
+#include "ModuleLoader.h"
+#include "Quoted.h"
+#include "ResponseBody.h"
 #include "RunContext.h"
 #include "StatusMessages.h"
 #include "TokenRequestSetup.h"
+#include "Utf8.h"
+#include "datatable/DataTable.h"
 #include "restclient/StatusCodes.h"
+#include "restclient/TextEncoding.h"
 
 namespace RESTClient::host {
 
-void RunPlainRequest(const RunContext& run) {
+namespace {
+
+constexpr int32_t kHttpUnauthorized = 401;
+constexpr int32_t kFirstHttpError = 400;
+
+// The request's body, read before anything goes out, so that a bad file
+// sends nothing.
+struct RequestBody {
+  std::optional<std::u16string> text;  // -d
+  std::optional<std::string> bytes;    // --data-binary
+  std::unique_ptr<DataTable> table;    // --submit
+};
+
+// The table of --submit, loaded through the data-bound object component
+// (the client is its own delegate).
+std::unique_ptr<DataTable> LoadSubmittedTable(const RunContext& run, const std::string& path) {
+  const std::string source = "the --submit file " + Quoted(path);
+  const std::string json = ReadFile(path, source);
+  if (json.size() > UINT32_MAX) throw UsageError(source + " is larger than 4 GiB less one byte");
+  auto table = std::make_unique<DataTable>();
+  run.client.SetDelegate(&run.client);
+  const int32_t status =
+      run.client.ImportData(table.get(), reinterpret_cast<const uint8_t*>(json.data()),
+                            static_cast<uint32_t>(json.size()));
+  if (status >= 0) return table;
+  if (status == kStatusFailed) {
+    RequireComponent(run.moduleFolder, kGridletComponentFile, "data-bound object component");
+  }
+  throw UsageError(source + " holds no table: " + DescribeStatus(status) +
+                   " (give a JSON array of objects, or one object)");
+}
+
+RequestBody LoadRequestBody(const RunContext& run) {
+  RequestBody body;
+  const RequestOptions& options = run.options;
+  if (options.submitFile) {
+    body.table = LoadSubmittedTable(run, *options.submitFile);
+  } else if (options.body && options.body->binary) {
+    body.bytes = LoadBodyBytes(*options.body);
+  } else if (options.body) {
+    body.text = LoadBody(*options.body);
+  }
+  return body;
+}
+
+// For -v: what went out as the body.
+std::string BodyNote(const RunContext& run, const RequestBody& body, bool authorized) {
+  if (body.bytes) return "(body: " + std::to_string(body.bytes->size()) + " bytes, as they are)";
+  if (!body.text && !body.table) return "";
+  std::string charset = "UTF-8";
+  if (!authorized) {
+    const WideString& value = run.client.GetRequestHeader(Wide(u"Content-Type"));
+    const std::optional<std::string> named =
+        ContentTypeCharset(u"Content-Type", std::u16string_view(value.data(), value.size()));
+    if (named) charset = *named;
+  }
+  const std::string what = body.table ? "the table of --submit as JSON text"
+                                      : std::to_string(body.text->size()) + " UTF-16 code units";
+  return "(body: " + what + ", sent as " + charset + ")";
+}
+
+struct SendResult {
+  int32_t status;
+  bool decodes;                     // the send decoded the body itself
+  std::optional<std::string> text;  // that decoding, as UTF-8
+};
+
+// `tokenRequest` is null for a plain send.
+SendResult Send(const RunContext& run, TokenRequest* tokenRequest, const RequestBody& body) {
+  IRestClient& client = run.client;
+  const char16_t* method = run.options.method.c_str();
+  const char16_t* url = run.options.url.c_str();
+  const char16_t* text = nullptr;
+  SendResult result{kStatusFailed, tokenRequest == nullptr, std::nullopt};
+  if (body.table) {
+    result.decodes = true;
+    result.status = client.SubmitObjectText(Wide(run.options.url), &text, body.table.get());
+  } else if (body.bytes) {
+    result.decodes = false;
+    result.status = client.AuthorizedSendBytes(
+        method, url, reinterpret_cast<const uint8_t*>(body.bytes->data()),
+        static_cast<uint32_t>(body.bytes->size()), tokenRequest);
+  } else if (body.text) {
+    result.status =
+        tokenRequest
+            ? client.AuthorizedSendText(method, url, body.text->c_str(), EncodingUtf8, tokenRequest)
+            : client.SendRequestWithBody(method, url, body.text->c_str(), &text);
+  } else {
+    result.status = tokenRequest ? client.AuthorizedSendNoBody(method, url, tokenRequest)
+                                 : client.SendRequestWithoutBody(method, url, &text);
+  }
+  // The text is the client's until its next response text; take it first.
+  if (result.decodes && result.status == kStatusSuccess) result.text = FormatBody(text);
+  return result;
+}
+
+// The access token of --token-url as the client's bearer token: a
+// submission has no form that takes a token request.
+void AuthorizeSubmission(const RunContext& run, TokenRequest& tokenRequest) {
+  const std::u16string token = ObtainAccessToken(run, tokenRequest);
+  if (run.client.SetBearerToken(token.c_str()) != kStatusSuccess) {
+    throw CommandFailure(kExitModule,
+                         "the access token from --token-url cannot be set as the bearer token");
+  }
+  run.verbose.note("the submission carries a fresh access token from --token-url");
+}
+
+void CheckSendStatus(const RunContext& run, const SendResult& sent, bool authorized,
+                     bool responseArrived) {
+  const int32_t status = sent.status;
+  if (status == kStatusSuccess) return;
+  // The send's own decoding failed, but the body is read another way.
+  const bool bodyReadOtherwise =
+      run.options.outputFile.has_value() || run.options.bodyReading != BodyReading::kContentType;
+  if (responseArrived && sent.decodes && bodyReadOtherwise &&
+      (status == kStatusConversionFailed || status == kStatusInvalidCharset)) {
+    return;
+  }
+  if (status == kStatusNoAccessToken) {
+    RequireComponent(run.moduleFolder, kOAuthComponentFile, "OAuth component");
+  }
+  const FailureContext context = authorized        ? FailureContext::kAuthorizedRequest
+                                 : responseArrived ? FailureContext::kResponse
+                                                   : FailureContext::kRequest;
+  throw CommandFailure(ExitCodeForStatus(status), DescribeFailure(status, context));
+}
+
+}  // namespace
+
+void RunRequest(const RunContext& run, TokenRequest* tokenRequest) {
   IRestClient& client = run.client;
   const RequestOptions& options = run.options;
-  // Read before anything goes out, so that a bad body file sends nothing.
-  const std::optional<std::u16string> body =
-      options.body ? std::optional(LoadBody(*options.body)) : std::nullopt;
+  const RequestBody body = LoadRequestBody(run);
   ApplyTransportOptions(client, options);
   AddHeaders(client, options);
   ApplyBearerToken(client, run.credentials);
+  TokenRequest* sendToken = tokenRequest;
+  if (body.table && tokenRequest) {
+    AuthorizeSubmission(run, *tokenRequest);
+    sendToken = nullptr;
+  }
 
-  const char16_t* text = nullptr;
-  const int32_t status =
-      body ? client.SendRequestWithBody(options.method.c_str(), options.url.c_str(), body->c_str(),
-                                        &text)
-           : client.SendRequestWithoutBody(options.method.c_str(), options.url.c_str(), &text);
-  // The text is the client's until its next response text; take it first.
-  const std::string bodyText = status == kStatusSuccess ? FormatBody(text) : std::string();
-
+  const SendResult sent = Send(run, sendToken, body);
   // A transport that failed holds no response: its status is then 0.
   const ResponseHead head = ReadResponseHead(client);
   const bool responseArrived = head.statusCode > 0;
-  if (responseArrived) Write(run.out, FormatResponseHead(head, options.includeHeaders));
-  if (status != kStatusSuccess) {
-    throw CommandFailure(ExitCodeForStatus(status),
-                         DescribeFailure(status, responseArrived ? FailureContext::kResponse
-                                                                 : FailureContext::kRequest));
+  run.verbose.request(client, options.method, options.url,
+                      BodyNote(run, body, sendToken != nullptr));
+  if (responseArrived) {
+    run.verbose.response(client, head);
+    Write(run.out, FormatResponseHead(head, options.includeHeaders));
   }
-  Write(run.out, bodyText);
+  CheckSendStatus(run, sent, sendToken != nullptr, responseArrived);
+  if (sendToken != nullptr && head.statusCode == kHttpUnauthorized) {
+    throw CommandFailure(kExitHttpError,
+                         "the server refused the access token from --token-url (401; check "
+                         "--scope, and that the token endpoint serves this server)");
+  }
+  WriteResponseBody(run, sent.decodes ? &sent.text : nullptr);
+  if (head.statusCode >= kFirstHttpError) {
+    throw CommandFailure(kExitHttpError, "the server answered " + FormatStatusLine(head));
+  }
 }
 
 void RunCommand(IRestClient& client, const RequestOptions& options, const Credentials& credentials,
                 const std::string& moduleFolder, std::FILE* out) {
-  const RunContext run{client, options, credentials, moduleFolder, out};
+  const VerboseLog verbose(options.verbose, stderr);
+  const RunContext run{client, options, credentials, moduleFolder, out, verbose};
   WarnAboutOldTls(options);
   std::optional<TokenRequest> tokenRequest;
   if (options.token) {
     DescribeTokenRequest(options, *options.token, credentials, tokenRequest.emplace());
+    verbose.note(DescribeTokenOptions(*options.token));
   }
   switch (options.output) {
     case OutputMode::kToken:
@@ -63,11 +218,7 @@ void RunCommand(IRestClient& client, const RequestOptions& options, const Creden
     case OutputMode::kResponse:
       break;
   }
-  if (tokenRequest) {
-    RunAuthorizedRequest(run, *tokenRequest);
-  } else {
-    RunPlainRequest(run);
-  }
+  RunRequest(run, tokenRequest ? &*tokenRequest : nullptr);
 }
 
 }  // namespace RESTClient::host

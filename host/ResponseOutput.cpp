@@ -4,10 +4,14 @@
 
 namespace RESTClient::host {
 
+std::string FormatStatusLine(const ResponseHead& head) {
+  std::string line = std::to_string(head.statusCode);
+  if (!head.statusText.empty()) line += " " + Utf8FromUtf16(head.statusText);
+  return line;
+}
+
 std::string FormatResponseHead(const ResponseHead& head, bool includeHeaders) {
-  std::string out = "HTTP " + std::to_string(head.statusCode);
-  if (!head.statusText.empty()) out += " " + Utf8FromUtf16(head.statusText);
-  out += "\n";
+  std::string out = "HTTP " + FormatStatusLine(head) + "\n";
   if (!includeHeaders) return out;
   std::u16string_view rest = head.headerBlock;
   while (!rest.empty()) {
@@ -20,7 +24,10 @@ std::string FormatResponseHead(const ResponseHead& head, bool includeHeaders) {
 }
 
 std::string FormatBody(const char16_t* text) {
-  return text != nullptr ? Utf8FromUtf16(text) : std::string();
+  if (text == nullptr) return std::string();
+  std::u16string_view body(text);
+  if (body.starts_with(u'\uFEFF')) body.remove_prefix(1);
+  return Utf8FromUtf16(body);
 }
 
 }  // namespace RESTClient::host

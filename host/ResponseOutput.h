@@ -14,11 +14,16 @@ struct ResponseHead {
   std::u16string headerBlock;  // "Name: value" lines joined by CR LF
 };
 
+// "404 Not Found", or "404" when the status line has no text.
+std::string FormatStatusLine(const ResponseHead& head);
+
 // "HTTP 404 Not Found\n", and with `includeHeaders` every header line
 // ended by "\n" and one empty line.
 std::string FormatResponseHead(const ResponseHead& head, bool includeHeaders);
 
-// The body text as UTF-8, unchanged otherwise; empty for null.
+// The body text as UTF-8, without a byte order mark at its start (U+FEFF,
+// which a decoding by encoding number or by detection keeps); empty for
+// null.
 std::string FormatBody(const char16_t* text);
 
 }  // namespace RESTClient::host

@@ -1,7 +1,8 @@
 // What every kind of run works with, and the runs themselves: a request
-// (plain, or authorized with a token for --token-url), --token, and
-// --table / --json. Each prints to `out` and throws CommandFailure when it
-// fails; what arrived of a response is printed before.
+// (plain, authorized with a token for --token-url, or a submission of
+// --submit), --token, and --table / --json. Each prints to `out` and throws
+// CommandFailure when it fails; what arrived of a response is printed
+// before.
 #pragma once
 
 #include <cstdio>
@@ -10,6 +11,7 @@
 #include "CommandLine.h"
 #include "Credentials.h"
 #include "TokenRequest.h"
+#include "VerboseLog.h"
 #include "restclient/IRestClient.h"
 
 namespace RESTClient::host {
@@ -20,13 +22,17 @@ struct RunContext {
   const Credentials& credentials;
   std::string moduleFolder;  // where the module's components lie
   std::FILE* out;
+  const VerboseLog& verbose;
 };
 
-void RunPlainRequest(const RunContext& run);
-void RunAuthorizedRequest(const RunContext& run, TokenRequest& tokenRequest);
-void RunTokenRequest(const RunContext& run, TokenRequest& tokenRequest);
 // `tokenRequest` is null without --token-url.
+void RunRequest(const RunContext& run, TokenRequest* tokenRequest);
+void RunTokenRequest(const RunContext& run, TokenRequest& tokenRequest);
 void RunTableRetrieval(const RunContext& run, TokenRequest* tokenRequest);
+
+// A fresh access token through RequestAccessToken; throws CommandFailure
+// when none comes.
+std::u16string ObtainAccessToken(const RunContext& run, TokenRequest& tokenRequest);
 
 inline constexpr const char* kOAuthComponentFile = "libtqoauth190.so";
 inline constexpr const char* kGridletComponentFile = "libtqgridlet190.so";

@@ -72,6 +72,8 @@ std::string DescribeFailure(int32_t status, FailureContext context) {
 }
 
 ExitCode ExitCodeForStatus(int32_t status) {
+  // The server's 401 to a bearer token is an HTTP error status.
+  if (status == kStatusUnauthorized) return kExitHttpError;
   return kTransportCodes.contains(status) || kOAuthExchangeCodes.contains(status) ? kExitTransport
                                                                                   : kExitModule;
 }

@@ -31,7 +31,8 @@ std::string DescribeFailure(int32_t status, FailureContext context);
 std::string DescribeStatus(int32_t status);
 
 // kExitTransport for a failed connection (the transport's codes, and the
-// OAuth component's for its exchange), kExitModule for any other.
+// OAuth component's for its exchange), kExitHttpError for -10 (a 401 to the
+// bearer token), kExitModule for any other.
 ExitCode ExitCodeForStatus(int32_t status);
 
 }  // namespace RESTClient::host

@@ -19,6 +19,7 @@ namespace {
 
 constexpr int32_t kHttpOk = 200;
 constexpr int32_t kHttpUnauthorized = 401;
+constexpr int32_t kFirstHttpError = 400;
 
 std::string RefusedAuthorization(const RunContext& run, int32_t httpStatus) {
   if (httpStatus != kHttpUnauthorized) return "";
@@ -54,13 +55,20 @@ void RunTableRetrieval(const RunContext& run, TokenRequest* tokenRequest) {
     status = client.RetrieveGet(&table, Wide(run.options.url), tokenRequest);
   }
   const ResponseHead head = ReadResponseHead(client);
+  if (tokenRequest != nullptr) {
+    run.verbose.note(
+        "each retrieval carries an access token for --token-url (from the cache "
+        "when it holds one)");
+  }
+  run.verbose.request(client, u"GET", run.options.url, "");
+  if (head.statusCode > 0) run.verbose.response(client, head);
   // A response other than 200 is not imported: without a token request the
   // retrieval answers -1, with one the HTTP status.
   if (head.statusCode > 0 && head.statusCode != kHttpOk) {
     Write(run.out, FormatResponseHead(head, false));
-    throw CommandFailure(kExitModule, "no table: the server answered " +
-                                          std::to_string(head.statusCode) +
-                                          RefusedAuthorization(run, head.statusCode));
+    throw CommandFailure(head.statusCode >= kFirstHttpError ? kExitHttpError : kExitModule,
+                         "no table: the server answered " + std::to_string(head.statusCode) +
+                             RefusedAuthorization(run, head.statusCode));
   }
   if (status >= 0 && head.statusCode == kHttpOk) {
     PrintTable(run, table);

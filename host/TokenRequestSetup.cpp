@@ -1,6 +1,9 @@
 #include "TokenRequestSetup.h"
 
 #include "CommandFailure.h"
+#include "SecretMask.h"
+#include "Utf8.h"
+#include "restclient/ITokenRequest.h"
 
 namespace RESTClient::host {
 
@@ -40,6 +43,20 @@ void DescribeTokenRequest(const RequestOptions& options, const TokenOptions& tok
                         (!options.timeoutSeconds || request.setTimeout(*options.timeoutSeconds)) &&
                         (!options.tlsMinimum || request.setSecureProtocol(*options.tlsMinimum));
   if (!accepted) throw CommandFailure(kExitModule, "the token request refused an option");
+}
+
+std::string DescribeTokenOptions(const TokenOptions& token) {
+  std::string text = "token request: " + Utf8FromUtf16(GrantTypeName(token.grantType)) +
+                     " grant at " + MaskedUrl(Utf8FromUtf16(token.tokenUrl));
+  if (token.clientId) text += ", client id " + Utf8FromUtf16(*token.clientId);
+  if (token.userName) text += ", user " + Utf8FromUtf16(*token.userName);
+  if (token.scope) text += ", scope '" + Utf8FromUtf16(*token.scope) + "'";
+  if (token.clientAuthentication) {
+    text += *token.clientAuthentication == kClientAuthenticationBody
+                ? ", client authentication in the body"
+                : ", client authentication by HTTP Basic";
+  }
+  return text;
 }
 
 }  // namespace RESTClient::host

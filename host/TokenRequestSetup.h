@@ -2,6 +2,8 @@
 // operations take it.
 #pragma once
 
+#include <string>
+
 #include "CommandLine.h"
 #include "Credentials.h"
 #include "TokenRequest.h"
@@ -13,5 +15,9 @@ namespace RESTClient::host {
 // with the token endpoint.
 void DescribeTokenRequest(const RequestOptions& options, const TokenOptions& token,
                           const Credentials& credentials, TokenRequest& request);
+
+// For -v: "token request: GRANT grant at URL, client id ID, ..." with the
+// secrets only said to be there.
+std::string DescribeTokenOptions(const TokenOptions& token);
 
 }  // namespace RESTClient::host

@@ -1,5 +1,6 @@
 // --token: one token request through the module, and the access token it
-// gives printed on stdout. This is the one output of restclient that holds
+// gives printed on stdout (a submission with --token-url obtains its token
+// the same way). This is the one output of restclient that holds
 // a secret, on purpose: for scripts that pass it on.
 #include "ClientResponse.h"
 #include "CommandFailure.h"
@@ -11,13 +12,10 @@
 
 namespace RESTClient::host {
 
-void RunTokenRequest(const RunContext& run, TokenRequest& tokenRequest) {
+std::u16string ObtainAccessToken(const RunContext& run, TokenRequest& tokenRequest) {
   const char16_t* token = nullptr;
-  int32_t status = run.client.RequestAccessToken(&tokenRequest, &token);
-  if (status == kStatusSuccess && token != nullptr && token[0] != 0) {
-    Write(run.out, Utf8FromUtf16(token) + "\n");
-    return;
-  }
+  const int32_t status = run.client.RequestAccessToken(&tokenRequest, &token);
+  if (status == kStatusSuccess && token != nullptr && token[0] != 0) return token;
   if (status == kStatusSuccess) {
     throw CommandFailure(kExitModule, "the token endpoint answered an empty access token");
   }
@@ -26,6 +24,10 @@ void RunTokenRequest(const RunContext& run, TokenRequest& tokenRequest) {
   }
   throw CommandFailure(ExitCodeForStatus(status),
                        DescribeFailure(status, FailureContext::kTokenRequest));
+}
+
+void RunTokenRequest(const RunContext& run, TokenRequest& tokenRequest) {
+  Write(run.out, Utf8FromUtf16(ObtainAccessToken(run, tokenRequest)) + "\n");
 }
 
 }  // namespace RESTClient::host

@@ -11,14 +11,34 @@ response: the status line, with -i the response headers and an empty line,
 then the body decoded to text, as UTF-8.
 
 Options:
-  -X, --request METHOD   the method (default: GET, or POST with -d)
+  -X, --request METHOD   the method (default: GET, or POST with a body)
   -H, --header 'Name: value'
                          adds a request header; repeat it for more, they go
                          out in the order given
+      --replace-header 'Name: value'
+                         the same, but it takes the place of the lines of
+                         that name given before
   -d, --data TEXT        sends TEXT as the body
   -d @FILE               sends the content of FILE (UTF-8) as the body;
                          -d @- reads it from standard input
+      --data-binary @FILE
+                         sends the bytes of FILE as they are (@- reads
+                         standard input; without @ the argument's bytes)
+      --submit FILE.json loads a table from FILE.json (a JSON array of
+                         objects, or one object) and posts it as a
+                         submission: the table's JSON text in the charset
+                         of Content-Type (UTF-8 when none is named)
   -i, --include          prints the response headers too
+  -o, --output FILE      writes the body's bytes to FILE as they arrived,
+                         gzip undone, instead of printing the body
+      --text-as ENCODING decodes the body as ansi, utf-16le, utf-8 or
+                         utf-16be, whatever Content-Type says
+      --detect           decodes the body in the encoding that its byte
+                         order mark reveals, else as UTF-8
+  -v, --verbose          shows on stderr what is sent and received:
+                         "> " the request and the headers the client holds,
+                         "< " the response head, "* " what restclient does;
+                         credentials, tokens and secrets are masked
       --timeout S        gives up after S whole seconds (0, the default:
                          no limit); with --token-url also the token exchange
       --tls-min V        the oldest TLS version to accept: 1.0, 1.1,
@@ -44,7 +64,8 @@ Bearer token (the Authorization header of the request):
 
 OAuth 2.0 token (a token from the token endpoint authorizes the request):
       --token-url URL    the token endpoint; the request (or --table, --json)
-                         then carries a token obtained from it
+                         then carries a token obtained from it (--submit
+                         sends it as a bearer token)
       --grant-type TYPE  client_credentials (the default) or password
       --client-id ID     the client id
       --client-secret-file F
@@ -66,24 +87,30 @@ Environment:
 Secrets are never taken from a visible argument alone, and never printed
 (but for --token).
 
-Arguments and body files are UTF-8. A body goes out in the charset that a
-Content-Type header names, for example
+Arguments and body files of -d are UTF-8. A -d body goes out in the
+charset that a Content-Type header names, for example
   -H 'Content-Type: text/plain; charset=ISO-8859-1'
-and as UTF-8 when none is named; with --token-url always as UTF-8.
+and as UTF-8 when none is named; with --token-url always as UTF-8. The
+body printed is decoded by the response's Content-Type charset (after -d
+with none named there, by the request's), else by its byte order mark, else
+as UTF-8; with --token-url or --data-binary by byte order mark or as UTF-8.
+A byte order mark is not printed.
 
 Exit codes:
-  0  a response arrived, whatever its HTTP status (but 401 for a token
-     that restclient sent); --token printed a token; --table or --json
-     printed a table
-  1  the output could not be written
-  2  usage error: bad arguments, an unreadable body or secret file, a
-     header or bearer token that the module refuses; nothing was sent
+  0  a response arrived with a status below 400; --token printed a token;
+     --table or --json printed a table
+  1  the output (stdout, or the file of -o) could not be written
+  2  usage error: bad arguments, an unreadable body, --submit or secret
+     file, a header or bearer token that the module refuses; nothing was
+     sent
   3  transport failure (codes -100 and below, and -420 to -426 of the
      token exchange): no connection, time-out, bad URL, TLS ...
   4  the module or a component failed (its own codes, such as -15: an
-     undecodable body; -10: the bearer token was refused; -12, -13, -5:
-     no token; -3xx: no table), or no table came (an answer other than 200)
+     undecodable body; -12, -13, -5: no token; -3xx: no table), or no
+     table came (an answer other than 200 below 400)
   5  the module, or a component that it needs, could not be loaded
+  6  HTTP error status: the server answered 400 to 599 (the response is
+     printed), also -10: a 401 to the bearer token
 )";
 }
 

@@ -77,12 +77,12 @@ TEST_F(RestclientBearer, ARefusedTokenEndsTheRun) {
   };
   const Case cases[] = {
       {{{"--bearer-file", expired.path(), server.url("/items")},
-        4,
+        6,
         "-10: the server refused the bearer token (401) (it may have expired; check the token "
         "of --bearer-file, --bearer or RESTCLIENT_BEARER_TOKEN)\n"},
        {},
        "HTTP 401 Unauthorized\n"},
-      {{{"-i", server.url("/refusing")}, 4, "-10: the server refused the bearer token (401)"},
+      {{{"-i", server.url("/refusing")}, 6, "-10: the server refused the bearer token (401)"},
        {std::string("RESTCLIENT_BEARER_TOKEN=") + kStaticToken},
        "HTTP 401 Unauthorized\nContent-Type: application/json\nWWW-Authenticate: Bearer "
        "error=\"invalid_token\"\nContent-Length: 25\n\n"},

@@ -9,6 +9,7 @@
 #include "CommandLine.h"
 #include "httpclient/TransportFailure.h"
 #include "restclient/ITokenRequest.h"
+#include "restclient/TextEncoding.h"
 
 namespace RESTClient::host {
 namespace {
@@ -65,6 +66,55 @@ TEST(CommandLine, BodyArgumentKinds) {
   EXPECT_EQ(ParseCommandLine({"-d", "@-", "u"}).options.body->kind,
             BodyArgument::Kind::kStandardInput);
   EXPECT_EQ(ParseCommandLine({"-d@x", "u"}).options.body->path, "x");
+}
+
+TEST(CommandLine, BodyHeaderAndResponseOptionsOfTheNewerKinds) {
+  const RequestOptions binary =
+      ParseCommandLine({"--data-binary", "@pic.png", "--replace-header", "X-A: 2", "-v", "u"})
+          .options;
+  ASSERT_TRUE(binary.body.has_value());
+  EXPECT_TRUE(binary.body->binary);
+  EXPECT_EQ(binary.body->kind, BodyArgument::Kind::kFile);
+  EXPECT_EQ(binary.body->path, "pic.png");
+  EXPECT_EQ(binary.method, u"POST");
+  ASSERT_EQ(binary.headers.size(), 1u);
+  EXPECT_TRUE(binary.headers[0].replace);
+  EXPECT_EQ(binary.headers[0].name, u"X-A");
+  EXPECT_TRUE(binary.verbose);
+  // Without @ the argument's bytes go as they are, also when they are no UTF-8.
+  const BodyArgument literal = *ParseCommandLine({"--data-binary=a\xFF", "u"}).options.body;
+  EXPECT_EQ(literal.kind, BodyArgument::Kind::kText);
+  EXPECT_EQ(literal.bytes, "a\xFF");
+  EXPECT_EQ(ParseCommandLine({"--data-binary", "@-", "u"}).options.body->kind,
+            BodyArgument::Kind::kStandardInput);
+
+  const RequestOptions submit = ParseCommandLine({"--submit", "rows.json", "u"}).options;
+  EXPECT_EQ(submit.submitFile, "rows.json");
+  EXPECT_FALSE(submit.body.has_value());
+  EXPECT_EQ(submit.method, u"POST");
+
+  struct Reading {
+    Arguments arguments;
+    BodyReading reading;
+    int32_t encoding;
+  };
+  const Reading readings[] = {
+      {{"u"}, BodyReading::kContentType, 0},
+      {{"--text-as", "UTF-16BE", "u"}, BodyReading::kEncoding, EncodingUtf16Be},
+      {{"--text-as=ansi", "u"}, BodyReading::kEncoding, EncodingAnsi},
+      {{"--text-as", "utf-16le", "u"}, BodyReading::kEncoding, EncodingUtf16Le},
+      {{"--text-as", "Utf-8", "u"}, BodyReading::kEncoding, EncodingUtf8},
+      {{"--detect", "u"}, BodyReading::kDetect, 0},
+  };
+  for (const Reading& r : readings) {
+    const RequestOptions options = ParseCommandLine(r.arguments).options;
+    EXPECT_EQ(options.bodyReading, r.reading) << testing::PrintToString(r.arguments);
+    if (r.reading == BodyReading::kEncoding) {
+      EXPECT_EQ(options.textEncoding, r.encoding);
+    }
+  }
+  EXPECT_EQ(ParseCommandLine({"-ob.bin", "u"}).options.outputFile, "b.bin");
+  EXPECT_EQ(ParseCommandLine({"--output", "b.bin", "u"}).options.outputFile, "b.bin");
 }
 
 TEST(CommandLine, TlsVersionsAndTimeouts) {
@@ -173,13 +223,33 @@ TEST(CommandLine, UsageErrorsSayWhatIsWrong) {
       {{"http://a/", "http://b/"}, "more than one URL ('http://b/')"},
       {{""}, "the URL is empty"},
       {{"--bogus", "u"}, "unknown option '--bogus'"},
-      {{"-v", "u"}, "unknown option '-v'"},
+      {{"-q", "u"}, "unknown option '-q'"},
       {{"u", "-X"}, "-X needs a value"},
       {{"u", "--header"}, "--header needs a value"},
       {{"-X", "", "u"}, "-X needs a method such as GET"},
       {{"-H", "NoColon", "u"}, "-H 'NoColon' needs the form 'Name: value'"},
       {{"-H", ": value", "u"}, "needs the form 'Name: value'"},
-      {{"-d", "a", "-d", "b", "u"}, "-d is given twice"},
+      {{"-d", "a", "-d", "b", "u"}, "-d is a second body; a request has one body"},
+      {{"-d", "a", "--data-binary", "b", "u"}, "--data-binary is a second body"},
+      {{"--data-binary", "@f", "--submit", "t.json", "u"}, "--submit is a second body"},
+      {{"--data-binary", "@", "u"}, "--data-binary @ needs a file name"},
+      {{"--replace-header", "NoColon", "u"},
+       "--replace-header 'NoColon' needs the form 'Name: value'"},
+      {{"--submit", "", "u"}, "--submit needs the name of a JSON file"},
+      {{"--submit", "t.json", "-X", "PUT", "u"},
+       "--submit posts the table (a submission is a POST); -X PUT does not go with it"},
+      {{"--text-as", "latin1", "u"},
+       "--text-as 'latin1' is no text encoding; give ansi, utf-16le, utf-8 or utf-16be"},
+      {{"--text-as", "utf-8", "--detect", "u"},
+       "--text-as and --detect do not go together; give one"},
+      {{"-o", "f", "--text-as", "ansi", "u"}, "-o and --text-as do not go together"},
+      {{"-o", "", "u"}, "-o needs the name of the file for the body"},
+      {{"--table", "-o", "f", "u"}, "--table prints the table only; -o does not go with it"},
+      {{"--json", "--detect", "u"}, "--json prints the table only; --detect does not go with it"},
+      {{"--table", "--submit", "t.json", "u"},
+       "--table retrieves the URL with GET; --submit does not go with it"},
+      {{"--token", "--token-url", kTokenUrl, "--client-id", "c", "-o", "f"},
+       "--token sends the token request only; -o does not go with it"},
       {{"-d", "@", "u"}, "-d @ needs a file name"},
       {{"--timeout", "1.5", "u"}, "--timeout '1.5' is no number of seconds"},
       {{"--timeout", "-1", "u"}, "--timeout '-1' is no number"},

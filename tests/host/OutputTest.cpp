@@ -15,27 +15,34 @@ class RestclientOutput : public ::testing::Test {
   LoopbackServer server;
 };
 
+// The response is printed whatever its status; 400 to 599 end with exit
+// code 6 and a line on stderr after it.
 TEST_F(RestclientOutput, StatusLineThenBodyWhateverTheStatus) {
   struct Case {
     int status;
     std::string reason;
     std::string body;
     std::string printed;
+    int exitCode;
+    std::string err;
   };
   const Case cases[] = {
-      {200, "OK", "hello\n", "HTTP 200 OK\nhello\n"},
-      {404, "Not Found", "no such item", "HTTP 404 Not Found\nno such item"},
-      {500, "Internal Server Error", "", "HTTP 500 Internal Server Error\n"},
-      {299, "", "x", "HTTP 299\nx"},  // a status line without reason phrase
+      {200, "OK", "hello\n", "HTTP 200 OK\nhello\n", 0, ""},
+      {404, "Not Found", "no such item", "HTTP 404 Not Found\nno such item", 6,
+       "restclient: the server answered 404 Not Found\n"},
+      {500, "Internal Server Error", "", "HTTP 500 Internal Server Error\n", 6,
+       "restclient: the server answered 500 Internal Server Error\n"},
+      {399, "", "x", "HTTP 399\nx", 0, ""},  // a status line without reason phrase
+      {400, "", "", "HTTP 400\n", 6, "restclient: the server answered 400\n"},
   };
   for (const Case& c : cases) {
     ScriptedResponse response = ScriptedResponse::Text(c.status, c.body);
     response.reason = c.reason;
     server.enqueue(response);
     const ProgramResult result = RunRestclient({server.url("/item")});
-    EXPECT_EQ(result.exitCode, 0) << Shown(result);
+    EXPECT_EQ(result.exitCode, c.exitCode) << Shown(result);
     EXPECT_EQ(result.out, c.printed) << c.status;
-    EXPECT_EQ(result.err, "") << c.status;
+    EXPECT_EQ(result.err, c.err) << c.status;
     EXPECT_EQ(server.last().method, "GET");
     EXPECT_EQ(server.last().target, "/item");
   }

@@ -1,6 +1,6 @@
 // Secrets never show: not in stdout or stderr of any run, successful or
-// not (an access token only where --token prints it), and never taken from
-// a plain argument.
+// not, with -v or without (an access token only where --token prints it),
+// and never taken from a plain argument.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -66,7 +66,7 @@ TEST_F(RestclientSecrets, NoRunShowsASecret) {
       {Joined(credentials, {"-i", server.url("/items")}), {}, 0},
       {Joined(credentials, {"--table", server.url("/items")}), {}, 0},
       {Joined(credentials, {"--json", server.url("/items")}), {}, 0},
-      {Joined(credentials, {server.url("/refusing")}), {}, 4},
+      {Joined(credentials, {server.url("/refusing")}), {}, 6},
       {Joined(credentials, {"--token-url", closed.url(), server.url("/items")}), {}, 4},
       {Joined({"--token"}, Joined(credentials, {"--token-url", closed.url()})), {}, 3},
       {Joined(credentials, {"--client-secret-file", notUtf8.path(), server.url("/items")}), {}, 2},
@@ -74,10 +74,10 @@ TEST_F(RestclientSecrets, NoRunShowsASecret) {
        {std::string("RESTCLIENT_CLIENT_SECRET=") + kEnvironmentSecret},
        4},
       {{"--bearer", kStaticToken, server.url("/items")}, {}, 0},
-      {{"--bearer-file", expired.path(), "-i", server.url("/items")}, {}, 4},
+      {{"--bearer-file", expired.path(), "-i", server.url("/items")}, {}, 6},
       {{"--table", server.url("/refusing")},
        {std::string("RESTCLIENT_BEARER_TOKEN=") + kExpiredToken},
-       4},
+       6},
       {{server.url("/items")}, {std::string("RESTCLIENT_BEARER_TOKEN=") + kRefusedToken}, 2},
       {{"-H", staticHeader, server.url("/items")}, {}, 0},
       {{"-H", staticHeader + "\r", server.url("/items")}, {}, 2},
@@ -87,18 +87,23 @@ TEST_F(RestclientSecrets, NoRunShowsASecret) {
   const std::vector<std::string> secrets = {kClientSecret,  kPassword,     kStaticToken,
                                             kWrongPassword, kExpiredToken, kEnvironmentSecret,
                                             kRefusedToken};
-  for (const Case& c : cases) {
-    const std::string run = testing::PrintToString(c.arguments);
-    RunSettings settings;
-    settings.environment = c.environment;
-    const ProgramResult result = RunRestclient(c.arguments, settings);
-    EXPECT_EQ(result.exitCode, c.exitCode) << run << "\n" << Shown(result);
-    ExpectNoneShown(result, secrets, run);
-    if (c.printsToken) {
-      EXPECT_EQ(result.out, server.lastToken() + "\n") << run;
-      EXPECT_EQ(result.err.find(kIssuedTokenMark), std::string::npos) << run;
-    } else {
-      ExpectNoneShown(result, {kIssuedTokenMark}, run);
+  // Each run also with -v, which shows the request and response headers.
+  for (const bool verbose : {false, true}) {
+    for (const Case& c : cases) {
+      const std::vector<std::string> arguments =
+          verbose ? Joined({"-v"}, c.arguments) : c.arguments;
+      const std::string run = testing::PrintToString(arguments);
+      RunSettings settings;
+      settings.environment = c.environment;
+      const ProgramResult result = RunRestclient(arguments, settings);
+      EXPECT_EQ(result.exitCode, c.exitCode) << run << "\n" << Shown(result);
+      ExpectNoneShown(result, secrets, run);
+      if (c.printsToken) {
+        EXPECT_EQ(result.out, server.lastToken() + "\n") << run;
+        EXPECT_EQ(result.err.find(kIssuedTokenMark), std::string::npos) << run;
+      } else {
+        ExpectNoneShown(result, {kIssuedTokenMark}, run);
+      }
     }
   }
 }

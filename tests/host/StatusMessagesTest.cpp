@@ -25,14 +25,17 @@ TEST(StatusMessages, TransportCodesAreTransportFailures) {
 }
 
 TEST(StatusMessages, ModuleAndComponentCodesAreModuleFailures) {
-  const int32_t moduleCodes[] = {
-      kStatusFailed,        kStatusNoAccessToken, kStatusNoExportText, kStatusDecompressionFailed,
-      kStatusUnauthorized,  kStatusInvalidGrant,  kStatusInvalidScope, kStatusConversionFailed,
-      kStatusInvalidCharset};
+  const int32_t moduleCodes[] = {kStatusFailed,           kStatusNoAccessToken,
+                                 kStatusNoExportText,     kStatusDecompressionFailed,
+                                 kStatusInvalidGrant,     kStatusInvalidScope,
+                                 kStatusConversionFailed, kStatusInvalidCharset};
   for (int32_t code : moduleCodes) {
     EXPECT_NE(StatusMeaning(code), nullptr) << code;
     EXPECT_EQ(ExitCodeForStatus(code), kExitModule) << code;
   }
+  // The module's code for a 401 to the bearer token is an HTTP error status.
+  EXPECT_NE(StatusMeaning(kStatusUnauthorized), nullptr);
+  EXPECT_EQ(ExitCodeForStatus(kStatusUnauthorized), kExitHttpError);
   for (int32_t code = kCompressionOutOfMemory; code <= kCompressionFailed; ++code) {
     EXPECT_STREQ(StatusMeaning(code), CompressionFailureText(code)) << code;
     EXPECT_EQ(ExitCodeForStatus(code), kExitModule) << code;

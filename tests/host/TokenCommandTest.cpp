@@ -193,7 +193,7 @@ TEST_F(RestclientToken, ARequestWithoutATokenOrWithARefusedOneFails) {
         "shows why)\n"},
        "",
        0},
-      {{Joined(ClientCredentialsOptions(server, files), {server.url("/refusing")}), 4,
+      {{Joined(ClientCredentialsOptions(server, files), {server.url("/refusing")}), 6,
         "the server refused the access token from --token-url (401; check --scope, and that the "
         "token endpoint serves this server)\n"},
        "HTTP 401 Unauthorized\n",

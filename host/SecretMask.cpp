@@ -1,0 +1,105 @@
+#include "SecretMask.h"
+
+#include "CredentialHeaders.h"
+
+namespace RESTClient::host {
+
+namespace {
+
+constexpr std::string_view kMask = "\xE2\x80\xA6";  // "…"
+
+std::string Lower(std::string_view text) {
+  std::string lower(text);
+  for (char& c : lower) {
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c + ('a' - 'A'));
+  }
+  return lower;
+}
+
+bool IsCookieHeader(std::string_view name) {
+  const std::string lower = Lower(name);
+  return lower == "cookie" || lower == "set-cookie";
+}
+
+std::string_view Trimmed(std::string_view text) {
+  while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
+  while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.remove_suffix(1);
+  return text;
+}
+
+// "a=1&password=x" with the values of secret names masked.
+std::string MaskedQuery(std::string_view query) {
+  std::string out;
+  while (true) {
+    const size_t end = query.find('&');
+    const std::string_view pair = query.substr(0, end);
+    const size_t equals = pair.find('=');
+    if (equals != std::string_view::npos && IsSecretName(pair.substr(0, equals))) {
+      out.append(pair.substr(0, equals + 1)).append(kMask);
+    } else {
+      out.append(pair);
+    }
+    if (end == std::string_view::npos) return out;
+    out += '&';
+    query.remove_prefix(end + 1);
+  }
+}
+
+}  // namespace
+
+bool IsSecretName(std::string_view name) {
+  if (IsCredentialHeader(name) || IsCookieHeader(name)) return true;
+  const std::string lower = Lower(name);
+  for (std::string_view part : {"token", "secret", "password", "passwd", "key"}) {
+    if (lower.find(part) != std::string::npos) return true;
+  }
+  return false;
+}
+
+std::string MaskedHeaderLine(std::string_view line) {
+  const size_t colon = line.find(':');
+  if (colon == std::string_view::npos) return std::string(line);
+  const std::string_view name = line.substr(0, colon);
+  if (!IsSecretName(Trimmed(name))) return std::string(line);
+  std::string out(line.substr(0, colon + 1));
+  if (IsCredentialHeader(Trimmed(name))) {
+    // The scheme says what kind of credentials went; the rest is the secret.
+    const std::string_view value = Trimmed(line.substr(colon + 1));
+    const size_t blank = value.find(' ');
+    if (blank != std::string_view::npos) out.append(" ").append(value.substr(0, blank));
+  }
+  return out.append(" ").append(kMask);
+}
+
+std::string MaskedUrl(std::string_view url) {
+  std::string out;
+  const size_t scheme = url.find("://");
+  size_t authorityStart = scheme == std::string_view::npos ? 0 : scheme + 3;
+  const size_t authorityEnd = url.find_first_of("/?#", authorityStart);
+  const std::string_view authority = url.substr(
+      authorityStart, authorityEnd == std::string_view::npos ? std::string_view::npos
+                                                             : authorityEnd - authorityStart);
+  const size_t at = authority.rfind('@');
+  out.append(url.substr(0, authorityStart));
+  if (at != std::string_view::npos) {
+    const std::string_view userInfo = authority.substr(0, at);
+    const size_t colon = userInfo.find(':');
+    out.append(userInfo.substr(0, colon));
+    if (colon != std::string_view::npos) out.append(":").append(kMask);
+    out.append(authority.substr(at));
+  } else {
+    out.append(authority);
+  }
+  if (authorityEnd == std::string_view::npos) return out;
+  std::string_view rest = url.substr(authorityEnd);
+  const size_t question = rest.find('?');
+  if (question == std::string_view::npos) return out.append(rest);
+  out.append(rest.substr(0, question + 1));
+  rest.remove_prefix(question + 1);
+  const size_t hash = rest.find('#');
+  out.append(MaskedQuery(rest.substr(0, hash)));
+  if (hash != std::string_view::npos) out.append(rest.substr(hash));
+  return out;
+}
+
+}  // namespace RESTClient::host

@@ -1,0 +1,40 @@
+// -v: what a run sends and receives, on stderr, in the manner of curl: "*"
+// for what restclient does, ">" for the request, "<" for the response.
+// Credentials, tokens and secrets are masked (SecretMask.h); bodies are
+// described by their size only.
+#pragma once
+
+#include <cstdio>
+#include <string>
+#include <string_view>
+
+#include "ResponseOutput.h"
+#include "restclient/IRestClient.h"
+
+namespace RESTClient::host {
+
+class VerboseLog {
+ public:
+  // Writes nothing unless `enabled`.
+  VerboseLog(bool enabled, std::FILE* err) : enabled_(enabled), err_(err) {}
+
+  bool enabled() const { return enabled_; }
+
+  // "* text"
+  void note(const std::string& text) const;
+  // "> METHOD URL", then the request header lines that the client holds,
+  // then "> " and `bodyNote` when it is not empty.
+  void request(IRestClient& client, std::u16string_view method, std::u16string_view url,
+               const std::string& bodyNote) const;
+  // "< HTTP status text", the response header lines, and the size of the
+  // body with its content coding undone.
+  void response(IRestClient& client, const ResponseHead& head) const;
+
+ private:
+  void line(char mark, std::string_view text) const;
+
+  bool enabled_;
+  std::FILE* err_;
+};
+
+}  // namespace RESTClient::host
