@@ -12,15 +12,16 @@
 // columns, are aligned to the right, everything else to the left. Null
 // cells are blank. Control characters are shown escaped as in JSON (\n,
 // \t, \u0000 ...) so that every row keeps to one line; an unpaired
-// surrogate shows as U+FFFD. Widths count code points, so characters that
-// a terminal shows double-wide shift the columns after them. Lines carry
-// no trailing spaces.
+// surrogate shows as U+FFFD. Widths are the columns a terminal gives each
+// character (DisplayWidth.h: CJK and most emoji take two, combining marks
+// none). Lines carry no trailing spaces.
 #include <algorithm>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "DataTable.h"
+#include "DisplayWidth.h"
 #include "platform/Utf8CodePoint.h"
 
 namespace RESTClient {
@@ -29,7 +30,7 @@ namespace {
 
 struct Shown {
   std::string utf8;
-  size_t width = 0;  // code points
+  size_t width = 0;  // terminal columns
   bool right = false;
 };
 
@@ -71,7 +72,7 @@ Shown Show(std::u16string_view text, bool right) {
       point = 0xFFFD;
     }
     platform::AppendUtf8(shown.utf8, point);
-    ++shown.width;
+    shown.width += static_cast<size_t>(DisplayWidth(point));
   }
   return shown;
 }

@@ -42,7 +42,23 @@ TEST(AlignedText, MixedColumnsAlignEachCellByItsKind) {
             "(3 rows)\n");
 }
 
-TEST(AlignedText, ControlCharactersAreEscapedAndWidthsCountCodePoints) {
+TEST(AlignedText, WidthsAreTerminalColumns) {
+  DataTable table;
+  // Kana and CJK take two columns, a combining accent none, Latin one.
+  ASSERT_EQ(Import(table, R"([{"name":"\u62b9\u8336\u30bb\u30c3\u30c8","n":1},)"
+                          R"({"name":"Cafe\u0301","n":2},{"name":"Plain notebook","n":3}])"),
+            3);
+  EXPECT_EQ(table.ToAlignedText(),
+            "name           |      n\n"
+            "string         | number\n"
+            "---------------+-------\n"
+            "\xE6\x8A\xB9\xE8\x8C\xB6\xE3\x82\xBB\xE3\x83\x83\xE3\x83\x88     |      1\n"
+            "Cafe\xCC\x81           |      2\n"
+            "Plain notebook |      3\n"
+            "(3 rows)\n");
+}
+
+TEST(AlignedText, ControlCharactersAreEscapedAndWidthsCountColumns) {
   DataTable table;
   ASSERT_EQ(Import(table, R"([{"s":"a\nb\t\u0000","t":"\u00e9\ud83d\ude00"}])"), 1);
   ASSERT_EQ(table.AddRow(), 1);
