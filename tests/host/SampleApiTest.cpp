@@ -12,10 +12,10 @@
 #include <string>
 #include <vector>
 
-#include "ChildProcess.h"
 #include "RestclientProgram.h"
 #include "TempFile.h"
 #include "TokenArguments.h"
+#include "support/ChildProcess.h"
 
 namespace RESTClient::test {
 namespace {
@@ -66,7 +66,7 @@ class RestclientAgainstTheSampleApi : public ::testing::Test {
         << *first;
     base_ = match[1];
   }
-  void TearDown() override { EXPECT_EQ(server_.stop(SIGTERM), 0); }
+  void TearDown() override { EXPECT_EQ(server_.stop(SIGTERM).exitCode, 0); }
 
   std::string url(const std::string& path) const { return base_ + path; }
 

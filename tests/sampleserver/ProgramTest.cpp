@@ -8,14 +8,17 @@
 #include <string>
 
 #include "InProcessServer.h"
-#include "ServerProcess.h"
 #include "sampleserver/Settings.h"
+#include "support/ChildProcess.h"
 
 namespace RESTClient::sampleserver::test {
 namespace {
 
+using RESTClient::test::ProgramResult;
+using RESTClient::test::RunningProgram;
+
 // The base URL from the first line of output.
-std::string BaseUrl(ServerProcess& server) {
+std::string BaseUrl(RunningProgram& server) {
   const std::optional<std::string> first = server.readLine();
   if (!first) return "";
   std::smatch match;
@@ -37,7 +40,7 @@ TEST(Program, ServesWithTheSettingsBesideItAndLogsNoSecret) {
   const UserSettings* user = demo->findUser("alice");
   ASSERT_NE(user, nullptr);
 
-  ServerProcess server({"--port", "0", "--lifetime", "120"});
+  RunningProgram server(SAMPLE_SERVER_PROGRAM, {"--port", "0", "--lifetime", "120"});
   const std::string base = BaseUrl(server);
   ASSERT_FALSE(base.empty());
 
@@ -59,7 +62,7 @@ TEST(Program, ServesWithTheSettingsBesideItAndLogsNoSecret) {
   EXPECT_EQ(items.status, 200);
   EXPECT_EQ(ParsedJson(Send({"GET", base + "/stats", {}, {}}).body)["token_exchanges"], 2);
 
-  const Ended ended = server.stop(SIGTERM);
+  const ProgramResult ended = server.stop(SIGTERM);
   EXPECT_EQ(ended.exitCode, 0) << ended.err;
   EXPECT_EQ(ended.out, "");  // nothing after the first line
   EXPECT_NE(ended.err.find("/bin/sample-server.conf (clients: 4, users: 1)"), std::string::npos)
@@ -76,20 +79,21 @@ TEST(Program, ServesWithTheSettingsBesideItAndLogsNoSecret) {
 }
 
 TEST(Program, TakesSettingsAndAPortAndStopsOnSigint) {
-  ServerProcess first({"--settings", SAMPLE_TEST_SETTINGS});
+  RunningProgram first(SAMPLE_SERVER_PROGRAM, {"--settings", SAMPLE_TEST_SETTINGS});
   const std::string base = BaseUrl(first);
   ASSERT_FALSE(base.empty());
   EXPECT_EQ(Send({"GET", base + "/items/1", {}, {}}).status, 200);
 
   // Its port, asked for by a second server: taken, so that one fails.
   const std::string port = base.substr(base.rfind(':') + 1);
-  ServerProcess second({"--port", port, "--settings", SAMPLE_TEST_SETTINGS});
+  RunningProgram second(SAMPLE_SERVER_PROGRAM,
+                        {"--port", port, "--settings", SAMPLE_TEST_SETTINGS});
   EXPECT_EQ(second.readLine(), std::nullopt);
-  const Ended refused = second.wait();
+  const ProgramResult refused = second.wait();
   EXPECT_EQ(refused.exitCode, 1);
   EXPECT_EQ(refused.err, "restclient-sample-server: cannot listen on 127.0.0.1:" + port + "\n");
 
-  const Ended ended = first.stop(SIGINT);
+  const ProgramResult ended = first.stop(SIGINT);
   EXPECT_EQ(ended.exitCode, 0) << ended.err;
   EXPECT_NE(ended.err.find(std::string("settings from ") + SAMPLE_TEST_SETTINGS + " (clients: 5"),
             std::string::npos)
@@ -112,14 +116,14 @@ TEST(Program, RefusesArgumentsAndSettingsItCannotUse) {
       {{"--settings", "/nonexistent.conf"}, "cannot read /nonexistent.conf"},
   };
   for (const Case& c : cases) {
-    ServerProcess server(c.arguments);
-    const Ended ended = server.wait();
+    RunningProgram server(SAMPLE_SERVER_PROGRAM, c.arguments);
+    const ProgramResult ended = server.wait();
     EXPECT_EQ(ended.exitCode, 2) << c.message;
     EXPECT_EQ(ended.out, "") << c.message;
     EXPECT_EQ(ended.err, "restclient-sample-server: " + c.message + "\n");
   }
-  ServerProcess help({"--help"});
-  const Ended ended = help.wait();
+  RunningProgram help(SAMPLE_SERVER_PROGRAM, {"--help"});
+  const ProgramResult ended = help.wait();
   EXPECT_EQ(ended.exitCode, 0);
   EXPECT_TRUE(ended.out.starts_with("Usage: restclient-sample-server [--port N]")) << ended.out;
 }

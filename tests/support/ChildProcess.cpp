@@ -1,4 +1,4 @@
-#include "ChildProcess.h"
+#include "support/ChildProcess.h"
 
 #include <fcntl.h>
 #include <poll.h>
@@ -9,7 +9,10 @@
 
 #include <cctype>
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
+#include <fstream>
+#include <sstream>
 #include <stdexcept>
 #include <string_view>
 
@@ -187,10 +190,25 @@ ProgramResult RunProgram(const std::string& program, const std::vector<std::stri
 
 RunningProgram::RunningProgram(const std::string& program,
                                const std::vector<std::string>& arguments) {
+  const char* folder = std::getenv("TMPDIR");
+  std::string errTemplate =
+      std::string(folder != nullptr && *folder != 0 ? folder : "/tmp") + "/program-stderr-XXXXXX";
+  const int errFd = mkstemp(errTemplate.data());
+  if (errFd < 0) throw std::runtime_error("mkstemp failed");
+  errPath_ = errTemplate;
   Pipe out;
   FileActions actions;
+  actions.open(STDIN_FILENO, "/dev/null", O_RDONLY);
   actions.moveTo(out.write, STDOUT_FILENO);
-  pid_ = Spawn(program, arguments, actions);
+  actions.moveTo(errFd, STDERR_FILENO);
+  try {
+    pid_ = Spawn(program, arguments, actions);
+  } catch (...) {
+    close(errFd);
+    unlink(errPath_.c_str());
+    throw;
+  }
+  close(errFd);
   close(out.write);
   outFd_ = out.read;
 }
@@ -198,6 +216,7 @@ RunningProgram::RunningProgram(const std::string& program,
 RunningProgram::~RunningProgram() {
   if (pid_ > 0) stop(SIGKILL);
   if (outFd_ >= 0) close(outFd_);
+  unlink(errPath_.c_str());
 }
 
 std::optional<std::string> RunningProgram::readLine() {
@@ -216,12 +235,23 @@ std::optional<std::string> RunningProgram::readLine() {
   }
 }
 
-int RunningProgram::stop(int signal) {
-  if (pid_ <= 0) return -1;
-  kill(pid_, signal);
-  const int exitCode = WaitForExit(pid_);
+ProgramResult RunningProgram::stop(int signal) {
+  if (pid_ > 0) kill(pid_, signal);
+  return wait();
+}
+
+ProgramResult RunningProgram::wait() {
+  ProgramResult result;
+  if (pid_ > 0) result.exitCode = WaitForExit(pid_);
   pid_ = -1;
-  return exitCode;
+  while (std::optional<std::string> line = readLine()) result.out += *line + "\n";
+  result.out += pending_;
+  pending_.clear();
+  std::ifstream err(errPath_);
+  std::ostringstream text;
+  text << err.rdbuf();
+  result.err = text.str();
+  return result;
 }
 
 }  // namespace RESTClient::test

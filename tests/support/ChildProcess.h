@@ -28,8 +28,9 @@ struct RunSettings {
 ProgramResult RunProgram(const std::string& program, const std::vector<std::string>& arguments,
                          const RunSettings& settings = {});
 
-// A program left running, its stdout on a pipe. Killed (SIGKILL) and reaped
-// by the destructor if it is still running.
+// A program left running: its stdout on a pipe, its stderr in a file read
+// once it has ended, its stdin empty. Killed (SIGKILL) and reaped by the
+// destructor if it is still running.
 class RunningProgram {
  public:
   RunningProgram(const std::string& program, const std::vector<std::string>& arguments);
@@ -39,13 +40,16 @@ class RunningProgram {
 
   // The next line of its stdout without "\n"; nullopt at the end of output.
   std::optional<std::string> readLine();
-  // Sends `signal` to the child's PID and waits for its end; its exit code,
-  // or -1 when it did not exit normally.
-  int stop(int signal);
+  // Sends `signal` to the child's PID and waits for its end: its exit code
+  // (-1 when it did not exit normally), the rest of its stdout, its stderr.
+  ProgramResult stop(int signal);
+  // The same, for a child that ends by itself.
+  ProgramResult wait();
 
  private:
   pid_t pid_ = -1;
   int outFd_ = -1;
+  std::string errPath_;
   std::string pending_;
 };
 
