@@ -1,5 +1,6 @@
 #include "CommandLine.h"
 
+#include <algorithm>
 #include <string_view>
 
 #include "ArgumentText.h"
@@ -68,6 +69,16 @@ constexpr ValueOptionName kValueOptions[] = {
     {ValueOption::kBearer, "", "--bearer"},
 };
 
+// -o, --text-as and --detect exclude each other; one of them given twice
+// counts once (the last value holds).
+void NoteBodyOutput(const char* name, GivenOptions& given) {
+  given.requestOptions.emplace_back(name);
+  if (std::find(given.bodyOutputs.begin(), given.bodyOutputs.end(), name) ==
+      given.bodyOutputs.end()) {
+    given.bodyOutputs.emplace_back(name);
+  }
+}
+
 std::string NonEmpty(std::string_view name, const std::string& value, std::string_view needs) {
   if (value.empty()) throw UsageWithHelp(std::string(name) + " needs " + std::string(needs));
   return value;
@@ -105,14 +116,12 @@ void ApplyRequestOption(ValueOption option, std::string_view name, const std::st
       break;
     case ValueOption::kOutputFile:
       options.outputFile = NonEmpty(name, value, "the name of the file for the body");
-      given.requestOptions.emplace_back("-o");
-      given.bodyOutputs.emplace_back("-o");
+      NoteBodyOutput("-o", given);
       break;
     case ValueOption::kTextAs:
       options.textEncoding = ParseTextEncoding(value);
       options.bodyReading = BodyReading::kEncoding;
-      given.requestOptions.emplace_back("--text-as");
-      given.bodyOutputs.emplace_back("--text-as");
+      NoteBodyOutput("--text-as", given);
       break;
     case ValueOption::kTimeout:
       options.timeoutSeconds = ParseTimeout(value);
@@ -238,8 +247,7 @@ bool TakeFlag(const std::string& argument, GivenOptions& given) {
     given.line.options.verbose = true;
   } else if (argument == "--detect") {
     given.line.options.bodyReading = BodyReading::kDetect;
-    given.requestOptions.emplace_back("--detect");
-    given.bodyOutputs.emplace_back("--detect");
+    NoteBodyOutput("--detect", given);
   } else if (argument == "--token" || argument == "--table" || argument == "--json") {
     given.modes.push_back(argument);
   } else {

@@ -113,6 +113,11 @@ TEST(CommandLine, BodyHeaderAndResponseOptionsOfTheNewerKinds) {
       EXPECT_EQ(options.textEncoding, r.encoding);
     }
   }
+  // Given twice, the last one holds.
+  EXPECT_EQ(
+      ParseCommandLine({"--text-as", "ansi", "--text-as", "utf-16be", "u"}).options.textEncoding,
+      EncodingUtf16Be);
+  EXPECT_EQ(ParseCommandLine({"-o", "a", "-o", "b", "u"}).options.outputFile, "b");
   EXPECT_EQ(ParseCommandLine({"-ob.bin", "u"}).options.outputFile, "b.bin");
   EXPECT_EQ(ParseCommandLine({"--output", "b.bin", "u"}).options.outputFile, "b.bin");
 }
