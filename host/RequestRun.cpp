@@ -11,6 +11,7 @@
 // bearer token.
 #include "RequestRun.h"
 
+#include <algorithm>
 #include <memory>
 #include <optional>
 #include <string>
@@ -89,8 +90,14 @@ std::string BodyNote(const RunContext& run, const RequestBody& body, bool author
         ContentTypeCharset(u"Content-Type", std::u16string_view(value.data(), value.size()));
     if (named) charset = *named;
   }
-  const std::string what = body.table ? "the table of --submit as JSON text"
-                                      : std::to_string(body.text->size()) + " UTF-16 code units";
+  std::string what = "the table of --submit as JSON text";
+  if (body.text) {
+    // Characters, not UTF-16 code units: a surrogate pair is one.
+    const size_t lowSurrogates =
+        std::count_if(body.text->begin(), body.text->end(),
+                      [](char16_t unit) { return unit >= 0xDC00 && unit <= 0xDFFF; });
+    what = "text of " + std::to_string(body.text->size() - lowSurrogates) + " characters";
+  }
   return "(body: " + what + ", sent as " + charset + ")";
 }
 
