@@ -1,5 +1,7 @@
 #include "HttpListener.h"
 
+#include "ListenAddress.h"
+
 #include <httplib.h>
 #include <sys/socket.h>
 
@@ -14,7 +16,6 @@ namespace RESTClient::sampleserver {
 
 namespace {
 
-constexpr const char* kLoopback = "127.0.0.1";
 constexpr size_t kLongestBody = 1 << 20;
 // Any path: ECMAScript's '.' would not match a decoded line break.
 constexpr const char* kAnyPath = R"([\s\S]*)";
@@ -89,7 +90,7 @@ HttpListener::~HttpListener() {
   stop();
 }
 
-uint16_t HttpListener::start(uint16_t port) {
+uint16_t HttpListener::start(const std::string& address, uint16_t port) {
   State& state = *state_;
   httplib::Server& server = state.server;
   const auto serve = [&state](const httplib::Request& request, httplib::Response& response) {
@@ -119,12 +120,12 @@ uint16_t HttpListener::start(uint16_t port) {
   }
   int bound = port;
   if (port == 0) {
-    bound = server.bind_to_any_port(kLoopback);
-  } else if (!server.bind_to_port(kLoopback, port)) {
+    bound = server.bind_to_any_port(address);
+  } else if (!server.bind_to_port(address, port)) {
     bound = -1;
   }
   if (bound <= 0) {
-    throw std::runtime_error("cannot listen on 127.0.0.1:" + std::to_string(port));
+    throw std::runtime_error("cannot listen on " + HostAndPort(address, port));
   }
   state.thread = std::thread([&state] {
     state.server.listen_after_bind();

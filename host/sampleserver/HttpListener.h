@@ -1,4 +1,4 @@
-// The HTTP side of the sample server: cpp-httplib on 127.0.0.1, every
+// The HTTP side of the sample server: cpp-httplib on one address, every
 // request of any route and method handed to one handler. The only file that
 // sees the HTTP library.
 #pragma once
@@ -24,10 +24,10 @@ class HttpListener {
   HttpListener(const HttpListener&) = delete;
   HttpListener& operator=(const HttpListener&) = delete;
 
-  // Listens on 127.0.0.1:port (0: a free port) and serves on threads of its
+  // Listens on address:port (0: a free port) and serves on threads of its
   // own; the port listened on. Throws std::runtime_error when the port
   // cannot be had.
-  uint16_t start(uint16_t port);
+  uint16_t start(const std::string& address, uint16_t port);
   // Stops listening and waits for the threads to end.
   void stop();
 

@@ -1,4 +1,4 @@
-// restclient-sample-server: the sample REST API on 127.0.0.1 until SIGINT,
+// restclient-sample-server: the sample REST API on 127.0.0.1 (or --bind) until SIGINT,
 // SIGTERM or the end of its lifetime.
 #include <cstdio>
 #include <exception>
@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "HttpListener.h"
+#include "ListenAddress.h"
 #include "SampleService.h"
 #include "ServerOptions.h"
 #include "SettingsLocation.h"
@@ -36,12 +37,19 @@ int Serve(const ServerOptions& options) {
   SampleService service(std::move(*settings));
   HttpListener listener([&service](const Request& request) { return service.answer(request); },
                         LogLine);
-  const uint16_t port = listener.start(options.port);
-  std::printf("listening on http://127.0.0.1:%u\n", static_cast<unsigned>(port));
+  const uint16_t port = listener.start(options.address, options.port);
+  std::printf("listening on %s\n", ServerUrl(options.address, port).c_str());
   std::fflush(stdout);
   LogLine("settings from " + path + " (clients: " + std::to_string(clients) +
           ", users: " + std::to_string(users) + "); GET / lists the routes; stops after " +
           std::to_string(options.lifetimeSeconds) + " s, or earlier on Ctrl-C");
+
+  if (!IsLoopbackAddress(options.address)) {
+    LogLine(
+        "warning: listening beyond this machine: the demo's clients and users, whose "
+        "secrets are in the settings file, answer anyone who can reach " +
+        options.address + ", over plain HTTP");
+  }
 
   if (!stopSignals.wait(options.lifetimeSeconds)) {
     LogLine("lifetime of " + std::to_string(options.lifetimeSeconds) + " s over, stopping");

@@ -2,10 +2,13 @@
 
 #include <charconv>
 
+#include "ListenAddress.h"
+
 namespace RESTClient::sampleserver {
 
 const char* const kServerUsage =
-    "Usage: restclient-sample-server [--port N] [--settings FILE] [--lifetime SECONDS]\n"
+    "Usage: restclient-sample-server [--port N] [--bind ADDRESS] [--settings FILE]\n"
+    "                                [--lifetime SECONDS]\n"
     "\n"
     "The sample REST API for trying restclient out, on 127.0.0.1: an items\n"
     "collection (/items), an OAuth 2.0 token endpoint (/oauth/token), the items\n"
@@ -13,6 +16,9 @@ const char* const kServerUsage =
     "the routes. The first line on stdout is \"listening on http://127.0.0.1:PORT\".\n"
     "\n"
     "  --port N            listen on port N; 0, the default, takes a free port\n"
+    "  --bind ADDRESS      listen on that IPv4 or IPv6 address (default 127.0.0.1);\n"
+    "                      another than loopback shows the demo's clients to the\n"
+    "                      network, over plain HTTP\n"
     "  --settings FILE     the clients and users (default: sample-server.conf\n"
     "                      beside the program)\n"
     "  --lifetime SECONDS  stop by itself after that many seconds (default 600,\n"
@@ -41,7 +47,8 @@ std::optional<ServerOptions> ParseServerOptions(const std::vector<std::string>& 
       options.help = true;
       return options;
     }
-    if (argument != "--port" && argument != "--settings" && argument != "--lifetime") {
+    if (argument != "--port" && argument != "--bind" && argument != "--settings" &&
+        argument != "--lifetime") {
       error = "unknown argument '" + argument + "'";
       return std::nullopt;
     }
@@ -56,6 +63,12 @@ std::optional<ServerOptions> ParseServerOptions(const std::vector<std::string>& 
         return std::nullopt;
       }
       options.settingsPath = value;
+    } else if (argument == "--bind") {
+      if (!IsAddressLiteral(value)) {
+        error = "--bind " + value + ": give an IPv4 or IPv6 address, such as 127.0.0.1 or ::1";
+        return std::nullopt;
+      }
+      options.address = value;
     } else if (argument == "--port") {
       const std::optional<int> port = WholeNumber(value, 0, 65535);
       if (!port) {

@@ -1,5 +1,7 @@
 #include "InProcessServer.h"
 
+#include "sampleserver/ServerOptions.h"
+
 #include <stdexcept>
 
 namespace RESTClient::sampleserver::test {
@@ -34,7 +36,7 @@ std::string Base64(std::string_view bytes) {
 InProcessServer::InProcessServer(const std::string& settingsPath)
     : service_(TestSettings(settingsPath), clock_.clock()),
       listener_([this](const Request& request) { return service_.answer(request); }) {
-  port_ = listener_.start(0);
+  port_ = listener_.start(kLoopbackAddress, 0);
 }
 
 std::string InProcessServer::url(std::string_view pathAndQuery) const {

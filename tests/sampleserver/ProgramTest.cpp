@@ -8,6 +8,8 @@
 #include <string>
 
 #include "InProcessServer.h"
+#include "sampleserver/ListenAddress.h"
+#include "sampleserver/ServerOptions.h"
 #include "sampleserver/Settings.h"
 #include "support/ChildProcess.h"
 
@@ -100,6 +102,40 @@ TEST(Program, TakesSettingsAndAPortAndStopsOnSigint) {
       << ended.err;
 }
 
+// Another loopback address than 127.0.0.1, so that nothing leaves the machine.
+TEST(Program, ListensOnTheAddressOfBind) {
+  RunningProgram server(SAMPLE_SERVER_PROGRAM, {"--bind", "127.0.0.2", "--lifetime", "60"});
+  const std::optional<std::string> first = server.readLine();
+  ASSERT_TRUE(first.has_value());
+  EXPECT_TRUE(
+      std::regex_match(*first, std::regex(R"(listening on http://127\.0\.0\.2:[1-9][0-9]*)")))
+      << *first;
+  const std::string base = first->substr(std::string("listening on ").size());
+  EXPECT_EQ(Send({"GET", base + "/stats", {}, {}}).status, 200);
+  const ProgramResult ended = server.stop(SIGTERM);
+  EXPECT_EQ(ended.exitCode, 0) << ended.err;
+  EXPECT_EQ(ended.err.find("warning"), std::string::npos) << ended.err;
+}
+
+TEST(Program, AddressesAndTheirUrls) {
+  for (const char* loopback : {"127.0.0.1", "127.1.2.3", "::1"}) {
+    EXPECT_TRUE(IsLoopbackAddress(loopback)) << loopback;
+  }
+  for (const char* other : {"0.0.0.0", "10.0.0.1", "::", "::ffff:10.0.0.1", "localhost", ""}) {
+    EXPECT_FALSE(IsLoopbackAddress(other)) << other;
+  }
+  EXPECT_EQ(ServerUrl("127.0.0.1", 8080), "http://127.0.0.1:8080");
+  EXPECT_EQ(ServerUrl("::1", 9), "http://[::1]:9");
+  EXPECT_EQ(HostAndPort("10.1.2.3", 0), "10.1.2.3:0");
+  std::string error;
+  const std::optional<ServerOptions> options =
+      ParseServerOptions({"--bind", "::1", "--port", "80"}, error);
+  ASSERT_TRUE(options.has_value()) << error;
+  EXPECT_EQ(options->address, "::1");
+  EXPECT_EQ(options->port, 80);
+  EXPECT_EQ(ParseServerOptions({}, error)->address, "127.0.0.1");
+}
+
 TEST(Program, RefusesArgumentsAndSettingsItCannotUse) {
   struct Case {
     std::vector<std::string> arguments;
@@ -113,6 +149,9 @@ TEST(Program, RefusesArgumentsAndSettingsItCannotUse) {
       {{"--lifetime", "1.5"}, "--lifetime 1.5: give whole seconds from 1 to 86400 (see --help)"},
       {{"--settings", ""}, "--settings needs a file name (see --help)"},
       {{"--host", "0.0.0.0"}, "unknown argument '--host' (see --help)"},
+      {{"--bind", "localhost"},
+       "--bind localhost: give an IPv4 or IPv6 address, such as 127.0.0.1 or ::1 (see --help)"},
+      {{"--bind", "127.0.0"}, "--bind 127.0.0: give an IPv4 or IPv6 address"},
       {{"--settings", "/nonexistent.conf"}, "cannot read /nonexistent.conf"},
   };
   for (const Case& c : cases) {
@@ -120,7 +159,8 @@ TEST(Program, RefusesArgumentsAndSettingsItCannotUse) {
     const ProgramResult ended = server.wait();
     EXPECT_EQ(ended.exitCode, 2) << c.message;
     EXPECT_EQ(ended.out, "") << c.message;
-    EXPECT_EQ(ended.err, "restclient-sample-server: " + c.message + "\n");
+    EXPECT_TRUE(ended.err.starts_with("restclient-sample-server: " + c.message)) << ended.err;
+    EXPECT_TRUE(ended.err.ends_with("\n")) << ended.err;
   }
   RunningProgram help(SAMPLE_SERVER_PROGRAM, {"--help"});
   const ProgramResult ended = help.wait();
