@@ -71,23 +71,6 @@ const char* EncodingName(int32_t encoding) {
   }
 }
 
-// --text-as and --detect, and the body of a send that decodes nothing.
-std::string DecodedBody(const RunContext& run) {
-  IRestClient& client = run.client;
-  const BodyBytes body = ReadBodyBytes(client);
-  if (body.length == 0) return std::string();
-  const char16_t* text = nullptr;
-  const bool asEncoding = run.options.bodyReading == BodyReading::kEncoding;
-  const int32_t status = asEncoding ? client.GetResponseTextAs(&text, run.options.textEncoding)
-                                    : client.GetResponseText(&text);
-  if (status == kStatusSuccess && text != nullptr) return FormatBody(text);
-  const std::string how = asEncoding ? std::string("as ") + EncodingName(run.options.textEncoding)
-                                     : std::string("in the encoding that its first bytes reveal");
-  throw CommandFailure(kExitModule, "the response body (" + std::to_string(body.length) +
-                                        " bytes) cannot be decoded " + how + ": " +
-                                        DescribeStatus(status));
-}
-
 // The width of the code units that the body's text was decoded from: 2 for
 // UTF-16, 4 for UTF-32, else 1.
 size_t CodeUnitSize(const RunContext& run, const BodyBytes& body) {
@@ -109,21 +92,32 @@ size_t CodeUnitSize(const RunContext& run, const BodyBytes& body) {
   return byteOrderMark ? 2 : 1;
 }
 
-// The module hands out the text NUL-terminated, so a U+0000 in the body
-// ends the text printed: say so rather than lose the rest in silence.
-void WarnAboutNulCharacter(const RunContext& run) {
-  const BodyBytes body = ReadBodyBytes(run.client);
+// The offset of the first NUL character of the body, if any. The module
+// hands out the text NUL-terminated, so the text printed ends there.
+std::optional<size_t> FindNulCharacter(const RunContext& run, const BodyBytes& body) {
   const size_t unit = CodeUnitSize(run, body);
   for (size_t at = 0; at + unit <= body.length; at += unit) {
     bool allZero = true;
     for (size_t i = 0; i < unit && allZero; ++i) allZero = body.bytes[at + i] == 0;
-    if (!allZero) continue;
-    std::fflush(run.out);  // the warning follows what was printed
-    ReportWarning("the body holds a NUL character (at byte " + std::to_string(at) +
-                  "); the text printed ends there. -o FILE saves the whole body; --text-as "
-                  "names an encoding");
-    return;
+    if (allZero) return at;
   }
+  return std::nullopt;
+}
+
+// --text-as and --detect, and the body of a send that decodes nothing; the
+// body holds `length` bytes, at least one.
+std::string DecodedBody(const RunContext& run, uint32_t length) {
+  IRestClient& client = run.client;
+  const char16_t* text = nullptr;
+  const bool asEncoding = run.options.bodyReading == BodyReading::kEncoding;
+  const int32_t status = asEncoding ? client.GetResponseTextAs(&text, run.options.textEncoding)
+                                    : client.GetResponseText(&text);
+  if (status == kStatusSuccess && text != nullptr) return FormatBody(text);
+  const std::string how = asEncoding ? std::string("as ") + EncodingName(run.options.textEncoding)
+                                     : std::string("in the encoding that its first bytes reveal");
+  throw CommandFailure(kExitModule, "the response body (" + std::to_string(length) +
+                                        " bytes) cannot be decoded " + how + ": " +
+                                        DescribeStatus(status));
 }
 
 }  // namespace
@@ -133,12 +127,20 @@ void WriteResponseBody(const RunContext& run, const std::optional<std::string>* 
     SaveBody(run.client, *run.options.outputFile);
     return;
   }
+  // Scanned before a decoding, which frees decompressed bytes; read once.
+  const BodyBytes body = ReadBodyBytes(run.client);
+  const std::optional<size_t> nul = FindNulCharacter(run, body);
   if (run.options.bodyReading == BodyReading::kContentType && sendText != nullptr) {
     if (*sendText) Write(run.out, **sendText);
-  } else {
-    Write(run.out, DecodedBody(run));
+  } else if (body.length > 0) {
+    Write(run.out, DecodedBody(run, body.length));
   }
-  WarnAboutNulCharacter(run);
+  if (nul) {
+    std::fflush(run.out);  // the warning follows what was printed
+    ReportWarning("the body holds a NUL character (at byte " + std::to_string(*nul) +
+                  "); the text printed ends there. -o FILE saves the whole body; --text-as "
+                  "names an encoding");
+  }
 }
 
 }  // namespace RESTClient::host
