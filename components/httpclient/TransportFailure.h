@@ -41,6 +41,15 @@ inline constexpr int32_t kTransportConnectionLost = -111;
 // FindResponseHeader: the last response carries no header of that name (the
 // out text is then null). Not a failure of the exchange itself.
 inline constexpr int32_t kTransportHeaderNotFound = -112;
+// The server broke the protocol: a status line that is not HTTP/x[.y] with
+// a status of 100 to 999, an HTTP/0.9 answer (no status line), a bad chunk
+// size, or a similar violation.
+inline constexpr int32_t kTransportMalformedResponse = -113;
+// A redirect named a scheme other than http and https; it was not followed.
+inline constexpr int32_t kTransportRedirectRefused = -114;
+// The response head is over its limits: one header line or all header lines
+// together too long, or too many interim (1xx) answers.
+inline constexpr int32_t kTransportResponseHeadTooLarge = -115;
 
 // SetOptionA: the minimum TLS version a connection may use.
 inline constexpr int32_t kTlsMinimumDefault = 0;  // TLS 1.2
@@ -90,6 +99,12 @@ inline const char* TransportFailureText(int32_t result) {
       return "connection lost while sending or receiving";
     case kTransportHeaderNotFound:
       return "no response header of that name";
+    case kTransportMalformedResponse:
+      return "malformed response from the server";
+    case kTransportRedirectRefused:
+      return "redirect to a scheme other than http or https refused";
+    case kTransportResponseHeadTooLarge:
+      return "the response head is larger than the header limit";
     default:
       return nullptr;
   }
