@@ -59,7 +59,8 @@ extern "C" {
 void* ShrAllocate(uint32_t size) noexcept {
   allocationCount.fetch_add(1);
   if (ScriptedFailureDue() || failAll.load() != 0) return nullptr;
-  if (size > SIZE_MAX - sizeof(BlockHeader)) return nullptr;
+  // Only a 32-bit size_t can overflow here.
+  if (uint64_t{size} + sizeof(BlockHeader) > SIZE_MAX) return nullptr;
   void* raw = std::malloc(sizeof(BlockHeader) + size);
   if (raw == nullptr) return nullptr;
   auto* header = static_cast<BlockHeader*>(raw);
