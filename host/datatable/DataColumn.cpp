@@ -1,5 +1,7 @@
 #include "DataColumn.h"
 
+#include <functional>
+
 #include "restclient/IDataBoundObject.h"
 
 namespace RESTClient {
@@ -44,14 +46,21 @@ void DataColumn::Write(size_t row, int32_t kind, std::u16string_view text) {
   } else if (KeepsText(kind)) {
     written.length = static_cast<uint32_t>(text.size());
     if (KeepsText(cell.kind) && text.size() <= cell.length) {
-      // Fits where the old text was.
+      // Fits where the old text was; the text may be a part of it.
       written.offset = cell.offset;
-      text.copy(texts_.data() + cell.offset, text.size());
+      std::char_traits<char16_t>::move(texts_.data() + cell.offset, text.data(), text.size());
       texts_[cell.offset + text.size()] = u'\0';
       freed = cell.length - text.size();
     } else {
       written.offset = texts_.size();
+      // The text may view this buffer (a cell of this column), which the
+      // reserve may move: find it again by its offset.
+      const char16_t* const buffer = texts_.data();
+      const bool inBuffer = std::less_equal<>()(buffer, text.data()) &&
+                            std::less<>()(text.data(), buffer + texts_.size());
+      const size_t textOffset = inBuffer ? static_cast<size_t>(text.data() - buffer) : 0;
       texts_.reserve(texts_.size() + text.size() + 1);  // the only step that can throw
+      if (inBuffer) text = std::u16string_view(texts_.data() + textOffset, text.size());
       texts_.append(text);
       texts_.push_back(u'\0');
     }

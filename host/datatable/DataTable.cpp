@@ -49,10 +49,12 @@ int32_t DataTable::AddColumn(std::u16string_view name, int32_t type) noexcept {
     DataColumn column{std::u16string(name), type};
     for (size_t row = 0; row < rowStates_.size(); ++row) column.AppendNull();
     // Room first, so that nothing can fail once the name is in the index.
+    // The name may view a cell or a name of this table, which the reserve
+    // moves: from here on only the column's own copy is read.
     if (columns_.size() == columns_.capacity()) {
       columns_.reserve(std::max<size_t>(8, columns_.size() * 2));
     }
-    columnIndex_.emplace(std::u16string(name), index);
+    columnIndex_.emplace(column.Name(), index);
     columns_.push_back(std::move(column));
   } catch (...) {
     return -1;  // no memory: nothing was added
