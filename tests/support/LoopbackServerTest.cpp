@@ -12,60 +12,12 @@
 #include <memory>
 
 #include "support/LoopbackServer.h"
+#include "support/RawClient.h"
 
 namespace RESTClient::test {
 namespace {
 
 using Clock = std::chrono::steady_clock;
-
-// A plain TCP client of the server.
-class RawClient {
- public:
-  explicit RawClient(uint16_t port) {
-    fd_ = socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    address.sin_port = htons(port);
-    connected_ = connect(fd_, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
-  }
-  ~RawClient() { close(fd_); }
-  RawClient(const RawClient&) = delete;
-  RawClient& operator=(const RawClient&) = delete;
-
-  bool connected() const { return connected_; }
-  void write(std::string_view bytes) {
-    ASSERT_EQ(send(fd_, bytes.data(), bytes.size(), MSG_NOSIGNAL),
-              static_cast<ssize_t>(bytes.size()));
-  }
-  // Reads until `count` bytes came, the peer closed, or two seconds passed.
-  std::string read(size_t count) {
-    std::string got;
-    const Clock::time_point end = Clock::now() + std::chrono::seconds(2);
-    while (got.size() < count && Clock::now() < end) {
-      pollfd p{fd_, POLLIN, 0};
-      if (poll(&p, 1, 50) <= 0) continue;
-      char chunk[4096];
-      const ssize_t n = recv(fd_, chunk, std::min(sizeof chunk, count - got.size()), 0);
-      if (n <= 0) {
-        closed_ = true;
-        break;
-      }
-      got.append(chunk, static_cast<size_t>(n));
-    }
-    return got;
-  }
-  // True when the peer closed the connection (read() saw the end).
-  bool closed() {
-    if (!closed_) read(1);
-    return closed_;
-  }
-
- private:
-  int fd_ = -1;
-  bool connected_ = false;
-  bool closed_ = false;
-};
 
 TEST(LoopbackServer, RecordsRequestsExactlyAsSent) {
   LoopbackServer server;
