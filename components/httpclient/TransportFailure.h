@@ -4,6 +4,7 @@
 // hands one on unchanged. Never renumber a value.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 namespace RESTClient {
@@ -50,6 +51,10 @@ inline constexpr int32_t kTransportRedirectRefused = -114;
 // The response head is over its limits: one header line or all header lines
 // together too long, or too many interim (1xx) answers.
 inline constexpr int32_t kTransportResponseHeadTooLarge = -115;
+// The transfer stalled: less than kTransportLowSpeedBytesPerSecond arrived
+// or left for the low-speed time (kTransportDefaultLowSpeedSeconds unless
+// kTransportLowSpeedTimeVariable says otherwise).
+inline constexpr int32_t kTransportStalled = -116;
 
 // SetOptionA: the minimum TLS version a connection may use.
 inline constexpr int32_t kTlsMinimumDefault = 0;  // TLS 1.2
@@ -59,8 +64,28 @@ inline constexpr int32_t kTlsMinimum12 = 12;      // TLS 1.2
 inline constexpr int32_t kTlsMinimum13 = 13;      // TLS 1.3
 
 // SetOptionB: seconds for a whole exchange; 0 (the default) means no limit.
-// Connecting alone is always limited to kTransportConnectTimeoutSeconds.
+// Connecting alone is always limited to kTransportConnectTimeoutSeconds
+// (the environment variable kTransportConnectTimeoutVariable, read when an
+// object is made, sets another number of seconds, 1 or more).
 inline constexpr int32_t kTransportConnectTimeoutSeconds = 30;
+inline constexpr char kTransportConnectTimeoutVariable[] = "RESTCLIENT_CONNECT_TIMEOUT";
+
+// Whatever SetOptionB says, a transfer that moves less than this many bytes
+// per second for kTransportDefaultLowSpeedSeconds fails with
+// kTransportStalled (a server that accepts and never answers, or stops
+// half-way). The environment variable kTransportLowSpeedTimeVariable, read
+// when an object is made, sets another number of seconds; 0 turns the
+// check off.
+inline constexpr int32_t kTransportLowSpeedBytesPerSecond = 1;
+inline constexpr int32_t kTransportDefaultLowSpeedSeconds = 60;
+inline constexpr char kTransportLowSpeedTimeVariable[] = "RESTCLIENT_LOW_SPEED_TIME";
+
+// Limits of a response head (kTransportResponseHeadTooLarge): one header
+// line, all lines of an exchange (interim answers and trailers included),
+// and the number of interim (1xx) answers before the final one.
+inline constexpr size_t kTransportMaxHeaderLineBytes = 64 * 1024;
+inline constexpr size_t kTransportMaxResponseHeadBytes = 256 * 1024;
+inline constexpr uint32_t kTransportMaxInterimAnswers = 100;
 
 // Redirects are followed for http and https only, at most this many.
 inline constexpr int32_t kTransportMaxRedirects = 10;
@@ -105,6 +130,8 @@ inline const char* TransportFailureText(int32_t result) {
       return "redirect to a scheme other than http or https refused";
     case kTransportResponseHeadTooLarge:
       return "the response head is larger than the header limit";
+    case kTransportStalled:
+      return "the transfer stalled below the low-speed limit";
     default:
       return nullptr;
   }

@@ -125,10 +125,9 @@ TEST_F(TransportTest, NullOutPointersAreRefused) {
 }
 
 TEST(TransportFailureValues, HaveTextsAndStayApartFromTheModulesCodes) {
-  for (int32_t value = kTransportConnectionLost - 10; value <= 1; ++value) {
+  for (int32_t value = kTransportStalled - 10; value <= 1; ++value) {
     const char* text = TransportFailureText(value);
-    const bool ours =
-        (value <= kTransportFailed && value >= kTransportHeaderNotFound) || value == 1;
+    const bool ours = (value <= kTransportFailed && value >= kTransportStalled) || value == 1;
     EXPECT_EQ(text != nullptr, ours) << value;
   }
   EXPECT_EQ(TransportFailureText(-15), nullptr);  // the module's range ends at -15
