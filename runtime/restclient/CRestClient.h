@@ -123,6 +123,8 @@ class CRestClient final : public IRestClient {
   // decompressed ones of a gzip-coded body. -7 when decompression fails.
   int32_t UndoContentEncoding(const uint8_t*& bytes, uint32_t& length);
   void FreeDecompressedData() noexcept;
+  // Releases responseText and writes null to `out` when it is given.
+  void ReleaseResponseText(const char16_t** out) noexcept;
   // The send shared by SendRequestWithBody and SendRequestWithoutBody once
   // the request is on its way: `sendStatus` is the transport's result.
   int32_t FinishSend(int32_t sendStatus, WideString& charset, const char16_t** out);

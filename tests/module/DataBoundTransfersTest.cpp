@@ -1,5 +1,6 @@
 // Imports, exports, submissions and retrievals against a scripted transport,
 // data-bound object component and delegate.
+#include <algorithm>
 #include <string>
 
 #include "ModuleFixture.h"
@@ -229,6 +230,21 @@ TEST_F(Retrievals, TheRequestOfEachForm) {
   EXPECT_EQ(transport->sentBytes, "xy");
   EXPECT_EQ(delegate.calls.back(), "ImportData2");
   EXPECT_EQ(delegate.calls.front(), "ImportData");
+}
+
+// A count without bytes is a body the host meant but did not give: it goes
+// to SendBytes, which refuses it, and nothing is posted or imported.
+TEST_F(Retrievals, BytesMissingForTheirCountAreRefusedNotPostedEmpty) {
+  transport->calls.clear();
+  EXPECT_EQ(client->RetrievePostBytes(kObject, url, nullptr, 5, nullptr),
+            FakeTransport::kRefusedArgument);
+  EXPECT_EQ(transport->calls.front(), "SendBytes");
+  EXPECT_EQ(std::count(transport->calls.begin(), transport->calls.end(), "SendNoBody"), 0);
+  EXPECT_EQ(delegate.calls, Calls{});
+  // A null pointer with a count of 0 is an empty POST, as before.
+  transport->calls.clear();
+  EXPECT_EQ(client->RetrievePostBytes(kObject, url, nullptr, 0, nullptr), 42);
+  EXPECT_EQ(transport->calls.front(), "SendNoBody");
 }
 
 TEST_F(Retrievals, OnlyStatus200IsImported) {

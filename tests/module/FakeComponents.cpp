@@ -126,6 +126,8 @@ int32_t FakeTransport::GetRequestHeaderBlock(const char16_t** block) noexcept {
 int32_t FakeTransport::SendBytes(const char16_t* method, const char16_t* url, const uint8_t* bytes,
                                  uint32_t count) noexcept {
   calls.push_back("SendBytes");
+  // As the real transport: a count without bytes is refused, nothing sent.
+  if (bytes == nullptr && count != 0) return kRefusedArgument;
   RecordSend();
   sentBytes.assign(reinterpret_cast<const char*>(bytes), count);
   lastMethod = method;

@@ -20,6 +20,9 @@ namespace RESTClient::test {
 // The request headers as raw lines, the way a transport keeps them.
 class FakeTransport final : public IHttpClient {
  public:
+  // What the real transport answers for an argument it refuses.
+  static constexpr int32_t kRefusedArgument = -107;
+
   // --- script ---
   std::vector<std::u16string> lines;  // current request header lines
   std::u16string refusedName;         // AddRequestHeader of it fails

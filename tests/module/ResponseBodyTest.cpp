@@ -76,7 +76,7 @@ TEST_F(ResponseBody, AnEmptyGzipBodyHasNothingToUndo) {
   EXPECT_EQ(Body(), "");
   const char16_t* out = u"untouched";
   EXPECT_EQ(client->SendRequestWithoutBody(u"HEAD", u"http://h/", &out), 1);
-  EXPECT_EQ(std::u16string(out), u"untouched");
+  EXPECT_EQ(out, nullptr);
   EXPECT_EQ(World().events, Events{});
 }
 
@@ -155,6 +155,33 @@ TEST_F(ResponseBody, TextWithAGivenOrDetectedEncoding) {
                                               : client->GetResponseTextAs(&text, c.encoding);
     EXPECT_EQ(status, c.status) << c.what;
     EXPECT_EQ(text == nullptr ? std::u16string() : std::u16string(text), c.text) << c.what;
+  }
+}
+
+// A decoding releases the previous text before it starts; when it then
+// fails, the host's pointer must not still point at the released text.
+TEST_F(ResponseBody, AFailedDecodingLeavesNoPointerToTheReleasedText) {
+  struct Case {
+    const char* what;
+    std::string body;
+    int32_t encoding;  // -100: detection
+  };
+  const Case cases[] = {
+      {"encoding 7", "abc", 7},
+      {"empty body", "", 2},
+      {"empty body, detection", "", -100},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    Respond("first", nullptr);
+    const char16_t* text = nullptr;
+    ASSERT_EQ(client->GetResponseTextAs(&text, 2), 1);
+    ASSERT_EQ(std::u16string(text), u"first");
+    Respond(c.body, nullptr);
+    const int32_t status = c.encoding == -100 ? client->GetResponseText(&text)
+                                              : client->GetResponseTextAs(&text, c.encoding);
+    EXPECT_EQ(status, kStatusFailed);
+    EXPECT_EQ(text, nullptr);
   }
 }
 

@@ -1,6 +1,7 @@
 // One exchange through SendRequestWithBody / SendRequestWithoutBody against
 // a scripted transport: how the body goes out and how the response comes
 // back as text.
+#include <functional>
 #include <string>
 
 #include "ModuleFixture.h"
@@ -116,11 +117,67 @@ TEST_F(Sends, ResponseDecodingFailures) {
   EXPECT_EQ(client->SendRequestWithoutBody(u"GET", u"http://h/", &out), kStatusConversionFailed);
 }
 
-TEST_F(Sends, AnEmptyBodyLeavesTheOutPointerAlone) {
+TEST_F(Sends, AnEmptyBodyGivesNoText) {
   Respond("");
   out = u"untouched";
   ASSERT_EQ(client->SendRequestWithoutBody(u"DELETE", u"http://h/1", &out), 1);
-  EXPECT_EQ(std::u16string(out), u"untouched");
+  EXPECT_EQ(out, nullptr);
+}
+
+// Each send releases the previous response text first. Whatever it ends
+// in, the host's pointer must not be left pointing at the released text.
+TEST_F(Sends, EveryWayOutWritesTheOutPointer) {
+  struct Case {
+    const char* what;
+    std::function<void()> script;
+    std::function<int32_t()> send;
+    int32_t status;
+  };
+  const auto withoutBody = [this] {
+    return client->SendRequestWithoutBody(u"GET", u"http://h/", &out);
+  };
+  const auto withBody = [this] {
+    return client->SendRequestWithBody(u"POST", u"http://h/", u"x", &out);
+  };
+  const Case cases[] = {
+      {"empty body", [this] { Respond(""); }, withoutBody, 1},
+      {"transport failure", [this] { transport->sendResult = -104; }, withoutBody, -104},
+      {"body not readable", [this] { transport->bytesResult = -55; }, withoutBody, -55},
+      {"401 with a bearer token",
+       [this] {
+         ASSERT_EQ(client->SetBearerToken(u"abc"), 1);
+         transport->statusCode = 401;
+       },
+       withoutBody, kStatusUnauthorized},
+      {"gzip that cannot be undone",
+       [this] {
+         Respond("z");
+         transport->responseHeaders[u"Content-Encoding"] = u"gzip";
+         World().decompressResult = -205;
+       },
+       withoutBody, kStatusDecompressionFailed},
+      {"undecodable response", [this] { Respond("abc", u"text/plain; charset=nope"); }, withoutBody,
+       kStatusInvalidCharset},
+      {"body refused by the request charset",
+       [this] { RequestContentType(u"text/plain; charset=nope"); }, withBody,
+       kStatusInvalidCharset},
+      {"POST with an empty answer", [this] { Respond(""); },
+       [this] { return client->SendPostRequest(u"http://h/", u"x", &out); }, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    client->Destroy();
+    client = NewClient();
+    transport = &Transport();
+    World().decompressResult = 1;
+    Respond("first");
+    ASSERT_EQ(client->SendRequestWithoutBody(u"GET", u"http://h/", &out), 1);
+    ASSERT_EQ(std::u16string(out), u"first");
+    c.script();
+    EXPECT_EQ(c.send(), c.status);
+    EXPECT_EQ(out, nullptr);
+  }
+  World().decompressResult = 1;
 }
 
 TEST_F(Sends, UnauthorizedWithABearerTokenIsReportedWithoutReading) {

@@ -13,7 +13,9 @@ constexpr int32_t kHttpOk = 200;
 }  // namespace
 
 int32_t CRestClient::SendFetchRequest(const FetchRequest& request) noexcept {
-  if (request.bytes != nullptr && request.count != 0) {
+  // A count without bytes goes to SendBytes too, which refuses it: the host
+  // meant a body, so an empty POST would be the wrong request.
+  if (request.count != 0) {
     return transport->SendBytes(request.method, request.url, request.bytes, request.count);
   }
   if (request.text != nullptr && request.text[0] != 0) {

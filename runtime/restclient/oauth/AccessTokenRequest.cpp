@@ -47,7 +47,8 @@ int32_t RequestFreshToken(TokenManager& manager, ITokenRequest* request, const c
         manager.lastTokenText = CopyToHostText(token, length);
         if (manager.lastTokenText == nullptr) result = kStatusFailed;
       }
-      if (result == kStatusSuccess) *out = manager.lastTokenText;
+      // A null out pointer still gets the request made; the text is kept.
+      if (result == kStatusSuccess && out != nullptr) *out = manager.lastTokenText;
     } else {
       result = kStatusFailed;
     }

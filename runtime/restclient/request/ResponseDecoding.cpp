@@ -159,7 +159,8 @@ int32_t CRestClient::UndoContentEncoding(const uint8_t*& bytes, uint32_t& length
 }
 
 int32_t CRestClient::GetResponseBody(const uint8_t** bytes, uint32_t* length) noexcept {
-  if (transportAvailable == 0) return kStatusFailed;
+  // The out pointers are the operation's only result.
+  if (transportAvailable == 0 || bytes == nullptr || length == nullptr) return kStatusFailed;
   try {
     const uint8_t* body = nullptr;
     uint32_t count = 0;
@@ -180,8 +181,9 @@ int32_t CRestClient::DecodeLastResponse(const char16_t** out, const int32_t* enc
   const int32_t status = transport->GetResponseBytes(&body, &count);
   if (status != kStatusSuccess) return status;
   if (UndoContentEncoding(body, count) != kStatusSuccess) return kStatusDecompressionFailed;
-  ShrRelease(responseText);
-  responseText = nullptr;
+  // From here on the host's pointer to the previous text is written, also
+  // when no new text comes of it.
+  ReleaseResponseText(out);
   int32_t units = -1;
   if (encoding != nullptr) {
     units = DecodeText(body, count, *encoding, &responseText);
@@ -198,7 +200,9 @@ int32_t CRestClient::DecodeLastResponse(const char16_t** out, const int32_t* enc
 }
 
 int32_t CRestClient::GetResponseTextAs(const char16_t** out, int32_t encoding) noexcept {
-  if (transportAvailable == 0) return kStatusFailed;
+  // The text is the operation's only result: without a place for it the
+  // previous text is kept and nothing is decoded.
+  if (transportAvailable == 0 || out == nullptr) return kStatusFailed;
   try {
     return DecodeLastResponse(out, &encoding);
   } catch (...) {
@@ -207,7 +211,7 @@ int32_t CRestClient::GetResponseTextAs(const char16_t** out, int32_t encoding) n
 }
 
 int32_t CRestClient::GetResponseText(const char16_t** out) noexcept {
-  if (transportAvailable == 0) return kStatusFailed;
+  if (transportAvailable == 0 || out == nullptr) return kStatusFailed;
   try {
     return DecodeLastResponse(out, nullptr);
   } catch (...) {

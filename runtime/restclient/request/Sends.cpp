@@ -1,6 +1,11 @@
 // One HTTP exchange: the body goes out in the charset that the request's
 // Content-Type names (as text for the transport to send as UTF-8 when it
 // names none), and the response body comes back decoded into responseText.
+//
+// The out pointer may be null (the host wants the status only). Once the
+// previous responseText is released, every way out writes the out pointer:
+// the new text, or null when there is none, so that the host never keeps a
+// pointer to the released text.
 #include "restclient/CRestClient.h"
 #include "restclient/SharedRuntime.h"
 #include "restclient/StatusCodes.h"
@@ -13,6 +18,12 @@ namespace RESTClient {
 namespace {
 constexpr int32_t kHttpUnauthorized = 401;
 }  // namespace
+
+void CRestClient::ReleaseResponseText(const char16_t** out) noexcept {
+  ShrRelease(responseText);
+  responseText = nullptr;
+  if (out != nullptr) *out = nullptr;
+}
 
 int32_t CRestClient::FinishSend(int32_t sendStatus, WideString& charset, const char16_t** out) {
   if (sendStatus != kStatusSuccess) return sendStatus;
@@ -27,15 +38,14 @@ int32_t CRestClient::FinishSend(int32_t sendStatus, WideString& charset, const c
   // The request's charset stays in force unless the response names another.
   GetResponseCharset(charset);
   const int32_t decoded = DecodeResponseBody(charset, body, length, &responseText);
-  *out = responseText;
+  if (out != nullptr) *out = responseText;
   return decoded;
 }
 
 int32_t CRestClient::SendRequestWithBody(const char16_t* method, const char16_t* url,
                                          const char16_t* body, const char16_t** out) noexcept {
   if (transportAvailable == 0) return kStatusFailed;
-  ShrRelease(responseText);
-  responseText = nullptr;
+  ReleaseResponseText(out);
   try {
     WideString charset;
     GetRequestCharset(charset);
@@ -59,8 +69,7 @@ int32_t CRestClient::SendRequestWithBody(const char16_t* method, const char16_t*
 int32_t CRestClient::SendRequestWithoutBody(const char16_t* method, const char16_t* url,
                                             const char16_t** out) noexcept {
   if (transportAvailable == 0) return kStatusFailed;
-  ShrRelease(responseText);
-  responseText = nullptr;
+  ReleaseResponseText(out);
   try {
     WideString charset;
     return FinishSend(transport->SendNoBody(method, url), charset, out);
