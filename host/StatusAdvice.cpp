@@ -68,6 +68,8 @@ const char* TokenAdvice(int32_t status) {
     case kOAuthMissingTokenLocation:
     case kOAuthBadTokenLocation:
       return "--token-url must be an http or https URL without user:password@ or a #fragment";
+    case kOAuthInsecureTokenLocation:
+      return "--token-url must be https://, or http:// to 127.0.0.1, [::1] or localhost";
     case kOAuthMissingValue:
       return "the password grant needs --user and the password, a client secret needs "
              "--client-id";
@@ -90,6 +92,7 @@ const char* TokenAdvice(int32_t status) {
     case kOAuthHttpError:
     case kOAuthNotJson:
     case kOAuthNotJsonObject:
+    case kOAuthMalformedErrorAnswer:
       return "check that --token-url names the token endpoint itself";
     default:
       return nullptr;

@@ -63,9 +63,10 @@ Bearer token (the Authorization header of the request):
                          see it in the process list, so restclient warns
 
 OAuth 2.0 token (a token from the token endpoint authorizes the request):
-      --token-url URL    the token endpoint; the request (or --table, --json)
-                         then carries a token obtained from it (--submit
-                         sends it as a bearer token)
+      --token-url URL    the token endpoint, https:// (http:// only to
+                         127.0.0.1, [::1] or localhost); the request (or
+                         --table, --json) then carries a token obtained
+                         from it (--submit sends it as a bearer token)
       --grant-type TYPE  client_credentials (the default) or password
       --client-id ID     the client id
       --client-secret-file F

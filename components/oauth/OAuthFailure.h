@@ -41,6 +41,10 @@ inline constexpr int32_t kOAuthInvalidHeader = -409;
 // The client authentication style, secure protocol or time-out is out of
 // range.
 inline constexpr int32_t kOAuthInvalidOption = -410;
+// The token location is a plain http URL whose host is not loopback
+// (127.0.0.0/8, [::1], localhost): the client's credentials and the token
+// would cross the network unencrypted (RFC 6749 3.2 requires TLS).
+inline constexpr int32_t kOAuthInsecureTokenLocation = -411;
 
 // The exchange with the token endpoint failed.
 // Any failure of the exchange not listed below.
@@ -67,6 +71,12 @@ inline constexpr int32_t kOAuthHttpError = -431;
 inline constexpr int32_t kOAuthNotJson = -432;
 // A 2xx answer whose JSON is not an object.
 inline constexpr int32_t kOAuthNotJsonObject = -433;
+// An answer whose "error" member is neither a string nor null: no error
+// code can be read from it (RFC 6749 5.2).
+inline constexpr int32_t kOAuthMalformedErrorAnswer = -434;
+// The answer's access token is not a b64token (RFC 6750 2.1), so it cannot
+// go into an Authorization header as a bearer token.
+inline constexpr int32_t kOAuthInvalidAccessToken = -435;
 
 // The largest answer body accepted, in bytes (1 MiB).
 inline constexpr uint32_t kOAuthAnswerLimit = 1u << 20;
@@ -103,6 +113,9 @@ inline const char* OAuthFailureText(int32_t result) {
       return "an extra header of the token request is refused";
     case kOAuthInvalidOption:
       return "an option of the token request is out of range";
+    case kOAuthInsecureTokenLocation:
+      return "the token location is plain http to a host that is not loopback: the "
+             "credentials would cross the network unencrypted (https is required)";
     case kOAuthTransportFailed:
       return "the exchange with the token endpoint failed";
     case kOAuthDnsFailed:
@@ -125,6 +138,11 @@ inline const char* OAuthFailureText(int32_t result) {
       return "the answer of the token endpoint is not JSON";
     case kOAuthNotJsonObject:
       return "the answer of the token endpoint is not a JSON object";
+    case kOAuthMalformedErrorAnswer:
+      return "the error answer of the token endpoint is malformed: its error member is no "
+             "string";
+    case kOAuthInvalidAccessToken:
+      return "the access token of the answer is no valid bearer token (RFC 6750 b64token)";
     default:
       return nullptr;
   }

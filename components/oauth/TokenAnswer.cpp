@@ -1,86 +1,33 @@
 #include "TokenAnswer.h"
 
-#include <limits>
-#include <nlohmann/json.hpp>
 #include <string_view>
 
 #include "ErrorText.h"
+#include "ExpiresIn.h"
 #include "OAuthFailure.h"
+#include "TopLevelJson.h"
 #include "Utf8Text.h"
+#include "restclient/oauth/B64Token.h"
 
 namespace RESTClient::oauth {
 
 namespace {
 
-using nlohmann::json;
-
-constexpr int32_t kMaxSeconds = std::numeric_limits<int32_t>::max();
-
 // The member's value; null when absent or JSON null.
-const json* Member(const json& object, const char* name) {
-  const auto found = object.find(name);
-  if (found == object.end() || found->is_null()) return nullptr;
-  return &*found;
+const JsonValue* Member(const TopLevelJson& json, std::string_view name) {
+  const JsonValue* member = json.find(name);
+  return member != nullptr && member->kind != JsonKind::kNull ? member : nullptr;
 }
 
-std::optional<std::string> StringMember(const json& object, const char* name) {
-  const json* member = Member(object, name);
-  if (member == nullptr || !member->is_string()) return std::nullopt;
-  return member->get<std::string>();
+const std::string* StringMember(const TopLevelJson& json, std::string_view name) {
+  const JsonValue* member = Member(json, name);
+  return member != nullptr && member->kind == JsonKind::kString ? &member->text : nullptr;
 }
 
-std::optional<std::u16string> TextMember(const json& object, const char* name) {
-  std::optional<std::string> bytes = StringMember(object, name);
-  if (!bytes) return std::nullopt;
-  return Utf8ToUtf16(*bytes);
-}
-
-// "3600", "3600.5", "-1"; anything else gives 0.
-int32_t SecondsOfText(std::string_view text) noexcept {
-  bool negative = false;
-  if (!text.empty() && text.front() == '-') {
-    negative = true;
-    text.remove_prefix(1);
-  }
-  const size_t digitsEnd = text.find_first_not_of("0123456789");
-  const std::string_view digits = text.substr(0, digitsEnd);
-  if (digits.empty()) return 0;
-  if (digitsEnd != std::string_view::npos) {
-    const std::string_view fraction = text.substr(digitsEnd);
-    if (fraction.size() < 2 || fraction.front() != '.' ||
-        fraction.find_first_not_of("0123456789", 1) != std::string_view::npos) {
-      return 0;
-    }
-  }
-  if (negative) return 0;
-  int64_t seconds = 0;
-  for (const char digit : digits) {
-    seconds = seconds * 10 + (digit - '0');
-    if (seconds > kMaxSeconds) return kMaxSeconds;
-  }
-  return static_cast<int32_t>(seconds);
-}
-
-int32_t ExpiresIn(const json& object) {
-  const json* member = Member(object, "expires_in");
-  if (member == nullptr) return 0;
-  if (member->is_number_unsigned()) {
-    const auto seconds = member->get<uint64_t>();
-    return seconds > static_cast<uint64_t>(kMaxSeconds) ? kMaxSeconds
-                                                        : static_cast<int32_t>(seconds);
-  }
-  if (member->is_number_integer()) {
-    const auto seconds = member->get<int64_t>();
-    if (seconds <= 0) return 0;
-    return seconds > kMaxSeconds ? kMaxSeconds : static_cast<int32_t>(seconds);
-  }
-  if (member->is_number_float()) {
-    const auto seconds = member->get<double>();
-    if (!(seconds > 0)) return 0;
-    return seconds >= kMaxSeconds ? kMaxSeconds : static_cast<int32_t>(seconds);
-  }
-  if (member->is_string()) return SecondsOfText(member->get_ref<const std::string&>());
-  return 0;
+std::optional<std::u16string> TextMember(const TopLevelJson& json, std::string_view name) {
+  const std::string* text = StringMember(json, name);
+  if (text == nullptr) return std::nullopt;
+  return Utf8ToUtf16(*text);
 }
 
 bool EqualsIgnoringAsciiCase(std::string_view a, std::string_view b) noexcept {
@@ -94,26 +41,15 @@ bool EqualsIgnoringAsciiCase(std::string_view a, std::string_view b) noexcept {
   return true;
 }
 
-// access-token = 1*VSCHAR, VSCHAR = %x20-7E.
-bool IsAccessTokenText(std::string_view token) noexcept {
-  if (token.empty()) return false;
-  for (const char c : token) {
-    if (c < 0x20 || c > 0x7E) return false;
-  }
-  return true;
-}
-
-bool IsBearerType(const json& object) {
-  const json* type = Member(object, "token_type");
+bool IsBearerType(const TopLevelJson& json) {
+  const JsonValue* type = Member(json, "token_type");
   if (type == nullptr) return true;
-  return type->is_string() &&
-         EqualsIgnoringAsciiCase(type->get_ref<const std::string&>(), "Bearer");
+  return type->kind == JsonKind::kString && EqualsIgnoringAsciiCase(type->text, "Bearer");
 }
 
-void ReadError(const json& error, const json& object, const SecretTexts& secrets,
+void ReadError(const std::string& code, const TopLevelJson& json, const SecretTexts& secrets,
                TokenAnswer& out) {
-  const std::string code = error.is_string() ? error.get<std::string>() : error.dump();
-  const std::optional<std::string> description = StringMember(object, "error_description");
+  const std::string* description = StringMember(json, "error_description");
   out.error = Utf8ToUtf16(ComposeErrorText(
       code, description ? std::optional<std::string_view>(*description) : std::nullopt, secrets));
 }
@@ -124,24 +60,26 @@ int32_t ReadTokenAnswer(const EndpointAnswer& answer, const SecretTexts& secrets
                         TokenAnswer& out) {
   if (answer.status >= 300 && answer.status <= 399) return kOAuthRedirected;
   const bool success = answer.status >= 200 && answer.status <= 299;
-  const json document = json::parse(answer.body, nullptr, /*allow_exceptions=*/false);
-  const json* error = document.is_object() ? Member(document, "error") : nullptr;
+  const TopLevelJson json = ReadTopLevelJson(answer.body);
+  const JsonValue* error = Member(json, "error");
   if (!success && error == nullptr) return kOAuthHttpError;
-  if (document.is_discarded()) return kOAuthNotJson;
-  if (!document.is_object()) return kOAuthNotJsonObject;
+  if (json.shape == JsonShape::kInvalid) return kOAuthNotJson;
+  if (json.shape != JsonShape::kObject) return kOAuthNotJsonObject;
+  if (error != nullptr && error->kind != JsonKind::kString) return kOAuthMalformedErrorAnswer;
 
   out = TokenAnswer{};
   out.httpStatus = answer.status;
-  out.tokenType = TextMember(document, "token_type");
-  out.refreshToken = TextMember(document, "refresh_token");
-  out.scope = TextMember(document, "scope");
-  out.expiresIn = ExpiresIn(document);
+  out.tokenType = TextMember(json, "token_type");
+  out.refreshToken = TextMember(json, "refresh_token");
+  out.scope = TextMember(json, "scope");
+  out.expiresIn = ReadExpiresIn(Member(json, "expires_in"));
   if (error != nullptr) {
-    ReadError(*error, document, secrets, out);
+    ReadError(error->text, json, secrets, out);
     return 1;
   }
-  const std::optional<std::string> token = StringMember(document, "access_token");
-  if (token && IsAccessTokenText(*token) && IsBearerType(document)) {
+  const std::string* token = StringMember(json, "access_token");
+  if (token != nullptr && IsBearerType(json)) {
+    if (!IsB64Token(std::string_view(*token))) return kOAuthInvalidAccessToken;
     out.accessToken = Utf8ToUtf16(*token);
   }
   return 1;

@@ -1,5 +1,6 @@
 // What the token endpoint's answer says (RFC 6749 5.1 and 5.2), read from
-// its JSON.
+// its JSON (TopLevelJson.h: checked whole, without recursion, without a
+// tree).
 //
 // - A 3xx answer is kOAuthRedirected: the token endpoint is never left for
 //   another location.
@@ -8,13 +9,13 @@
 //   "error" member (else kOAuthHttpError).
 // - An answer with an "error" member (not null), whatever its status, is an
 //   error answer: its error text is set (ErrorText.h) and it holds no usable
-//   access token.
-// - The access token is usable only when it is a string of 1*VSCHAR
-//   (RFC 6749 A.12) and "token_type" is absent or "Bearer" in any case
-//   (RFC 6749 7.1, RFC 6750); other tokens are not handed out.
-// - "expires_in" is a number or a numeric string; a fraction is cut off, a
-//   negative, absent or unreadable value is 0, and a larger one than
-//   INT32_MAX is INT32_MAX.
+//   access token. An "error" that is no string (a number, an array, an
+//   object) is kOAuthMalformedErrorAnswer: it is never turned into text.
+// - The access token is handed out when it is a string and "token_type" is
+//   absent or "Bearer" in any case (RFC 6749 7.1, RFC 6750); such a token
+//   that is no b64token (RFC 6750 2.1) is kOAuthInvalidAccessToken. Tokens
+//   of another type are not handed out.
+// - "expires_in": ExpiresIn.h.
 // - Members with the value null count as absent; string members that hold
 //   another type are absent too.
 #pragma once
@@ -39,7 +40,8 @@ struct TokenAnswer {
 };
 
 // 1, or kOAuthRedirected, kOAuthHttpError, kOAuthNotJson,
-// kOAuthNotJsonObject. May throw std::bad_alloc.
+// kOAuthNotJsonObject, kOAuthMalformedErrorAnswer, kOAuthInvalidAccessToken.
+// May throw std::bad_alloc.
 int32_t ReadTokenAnswer(const EndpointAnswer& answer, const SecretTexts& secrets, TokenAnswer& out);
 
 }  // namespace RESTClient::oauth

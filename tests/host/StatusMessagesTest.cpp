@@ -57,9 +57,9 @@ TEST(StatusMessages, OAuthCodesOfTheExchangeAreTransportFailures) {
     ExitCode exitCode;
   };
   const Range ranges[] = {
-      {kOAuthFailed, kOAuthInvalidOption, kExitModule},
+      {kOAuthFailed, kOAuthInsecureTokenLocation, kExitModule},
       {kOAuthTransportFailed, kOAuthAnswerTooLarge, kExitTransport},
-      {kOAuthRedirected, kOAuthNotJsonObject, kExitModule},
+      {kOAuthRedirected, kOAuthInvalidAccessToken, kExitModule},
   };
   for (const Range& range : ranges) {
     for (int32_t code = range.first; code >= range.last; --code) {
@@ -71,7 +71,7 @@ TEST(StatusMessages, OAuthCodesOfTheExchangeAreTransportFailures) {
 }
 
 TEST(StatusMessages, UnknownCodesAreNamedAsSuch) {
-  for (int32_t code : {-2, -99, -150, -299, -309, -411, -440, -500, 7}) {
+  for (int32_t code : {-2, -99, -150, -299, -309, -412, -440, -500, 7}) {
     EXPECT_EQ(StatusMeaning(code), nullptr) << code;
     EXPECT_EQ(DescribeStatus(code), std::to_string(code) + ": unknown status");
   }
@@ -105,6 +105,10 @@ TEST(StatusMessages, AdviceFollowsWhatTheRunWasDoing) {
       {kOAuthConnectFailed, FailureContext::kTokenRequest,
        "-422: could not connect to the token endpoint (is the token endpoint running, and is "
        "the port of --token-url right?)"},
+      {kOAuthInsecureTokenLocation, FailureContext::kTokenRequest,
+       "-411: the token location is plain http to a host that is not loopback: the credentials "
+       "would cross the network unencrypted (https is required) (--token-url must be https://, "
+       "or http:// to 127.0.0.1, [::1] or localhost)"},
       {kGridletInvalidJson, FailureContext::kRetrieval,
        "-303: the body is not valid JSON (the response body must be JSON)"},
       // Without advice the description stays bare.

@@ -33,7 +33,6 @@ TEST_F(ErrorAnswer, TheErrorTextHoldsCodeAndDescription) {
        u"invalid_request: a\uFFFDb\uFFFDc\uFFFDd"},
       {400, R"({"error":"\u001b[31mred"})", u"\uFFFD[31mred"},
       {400, R"({"error":""})", u""},
-      {400, R"({"error":42})", u"42"},
       {500, R"({"error":"server_error","error_uri":"https://e.example/"})", u"server_error"},
   };
   for (const ErrorCase& error : cases) {
@@ -43,6 +42,24 @@ TEST_F(ErrorAnswer, TheErrorTextHoldsCodeAndDescription) {
     ASSERT_NE(response, nullptr);
     EXPECT_EQ(TextOf(*response, &ITokenResponse::GetError), error.text);
     EXPECT_EQ(response->GetHttpStatus(), error.status);
+  }
+}
+
+// RFC 6749 5.2: "error" is a single ASCII error code. A number, an array
+// or an object is no code and is never turned into text.
+TEST_F(ErrorAnswer, AnErrorThatIsNoStringRefusesTheAnswer) {
+  const std::pair<int, const char*> cases[] = {
+      {400, R"({"error":42})"},
+      {400, R"({"error":true})"},
+      {401, R"({"error":["invalid_grant"]})"},
+      {400, R"({"error":{"code":"invalid_grant"}})"},
+      {200, R"({"access_token":"t","error":[]})"},
+      {200, R"({"error":"invalid_grant","error":{}})"},
+  };
+  for (const auto& [status, body] : cases) {
+    SCOPED_TRACE(body);
+    server.enqueue(JsonAnswer(status, body));
+    ExpectFailure(kOAuthMalformedErrorAnswer, true);
   }
 }
 

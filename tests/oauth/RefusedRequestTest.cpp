@@ -83,6 +83,31 @@ const RefusedCase kRefusedCases[] = {
     {"no host", [](auto& r, auto&) { Location(r, u"http:///token"); }, kOAuthBadTokenLocation},
     {"a name under invalid",
      [](auto& r, auto&) { Location(r, u"https://auth.example.INVALID./t"); }, kOAuthDnsFailed},
+    {"plain http to a name", [](auto& r, auto&) { Location(r, u"http://auth.example.com/token"); },
+     kOAuthInsecureTokenLocation},
+    {"plain http in capitals", [](auto& r, auto&) { Location(r, u"HTTP://AUTH.EXAMPLE.COM/t"); },
+     kOAuthInsecureTokenLocation},
+    {"plain http to a private address", [](auto& r, auto&) { Location(r, u"http://10.0.0.1/t"); },
+     kOAuthInsecureTokenLocation},
+    {"plain http to 128.0.0.1", [](auto& r, auto&) { Location(r, u"http://128.0.0.1/t"); },
+     kOAuthInsecureTokenLocation},
+    {"plain http to a name that starts like loopback",
+     [](auto& r, auto&) { Location(r, u"http://127.0.0.1.example.com/t"); },
+     kOAuthInsecureTokenLocation},
+    {"plain http to a name under localhost",
+     [](auto& r, auto&) { Location(r, u"http://localhost.example.com/t"); },
+     kOAuthInsecureTokenLocation},
+    {"plain http to a short form of an address",
+     [](auto& r, auto&) { Location(r, u"http://127.1/t"); }, kOAuthInsecureTokenLocation},
+    {"plain http to an octet above 255",
+     [](auto& r, auto&) { Location(r, u"http://127.0.0.256/t"); }, kOAuthInsecureTokenLocation},
+    {"plain http to another IPv6 address", [](auto& r, auto&) { Location(r, u"http://[::2]/t"); },
+     kOAuthInsecureTokenLocation},
+    {"plain http to a mapped IPv4 address",
+     [](auto& r, auto&) { Location(r, u"http://[::ffff:127.0.0.1]/t"); },
+     kOAuthInsecureTokenLocation},
+    {"plain http to ::1 with a zone", [](auto& r, auto&) { Location(r, u"http://[::1%25lo]/t"); },
+     kOAuthInsecureTokenLocation},
     {"no grant type", [](auto& r, auto&) { r.setGrantType(std::nullopt); }, kOAuthMissingGrantType},
     {"empty grant type", [](auto& r, auto&) { r.setGrantType(u""); }, kOAuthMissingGrantType},
     {"password grant without password", [](auto& r, auto&) { r.setPassword(std::nullopt); },
@@ -205,6 +230,30 @@ TEST_F(RefusedRequest, NullArgumentsAreRefused) {
   EXPECT_EQ(response, nullptr);
   EXPECT_EQ(client->SendTokenRequest(&request, nullptr), kOAuthInvalidArgument);
   EXPECT_EQ(server.requestCount(), 0u);
+}
+
+// Plain http is accepted where it stays on this machine. The endpoint
+// listens on 127.0.0.1 only, so the other loopback spellings pass the check
+// and then find nothing listening.
+TEST_F(RefusedRequest, PlainHttpToLoopbackIsAccepted) {
+  const std::string port = std::to_string(server.port());
+  const std::pair<std::string, int32_t> cases[] = {
+      {"http://127.0.0.1:" + port + "/token", 1},
+      {"http://localhost:" + port + "/token", 1},
+      {"http://LocalHost:" + port + "/token", 1},
+      {"http://127.255.255.254:" + port + "/token", kOAuthConnectFailed},
+      {"http://[::1]:" + port + "/token", kOAuthConnectFailed},
+      {"http://[0:0:0:0:0:0:0:1]:" + port + "/token", kOAuthConnectFailed},
+      {"http://[0::0:01]:" + port + "/token", kOAuthConnectFailed},
+  };
+  for (const auto& [url, expected] : cases) {
+    SCOPED_TRACE(url);
+    if (expected == 1) server.enqueue(JsonAnswer(200, R"({"access_token":"t"})"));
+    request.setTokenLocation(Widen(url));
+    ResponsePointer response;
+    const int32_t result = Send(request, response);
+    EXPECT_EQ(result, expected) << OAuthFailureText(result);
+  }
 }
 
 TEST_F(RefusedRequest, TheBaseRequestOfTheTableIsAccepted) {

@@ -68,12 +68,44 @@ TEST_F(TokenAnswer, ExpiresInIsANumberOrANumericStringClampedToInt32) {
       {R"("expires_in":"")", 0},
       {R"("expires_in":true)", 0},
       {R"("expires_in":[60])", 0},
+      {R"("expires_in":"3600s")", 0},
+      {R"("expires_in":"0003600")", 3600},
+      // Numbers of any size and form that JSON allows, read exactly.
+      {R"("expires_in":1e400)", kMaxSeconds},
+      {R"("expires_in":-1e400)", 0},
+      {R"("expires_in":1e-400)", 0},
+      {R"("expires_in":1E+3)", 1000},
+      {R"("expires_in":36e-1)", 3},
+      {R"("expires_in":0.00036e7)", 3600},
+      {R"("expires_in":0e999999999999999999999)", 0},
+      {R"("expires_in":2147483646.99)", kMaxSeconds - 1},
+      {R"("expires_in":2147483647.5)", kMaxSeconds},
+      {R"("expires_in":12345678901)", kMaxSeconds},
+      {R"("expires_in":-0)", 0},
   };
   for (const auto& [member, expected] : cases) {
     SCOPED_TRACE(member);
     ResponsePointer response = Answer(200, std::string(R"({"access_token":"t",)") + member + "}");
     ASSERT_NE(response, nullptr);
     EXPECT_EQ(response->GetExpiresIn(), expected);
+  }
+  const std::string digits400 = "1" + std::string(399, '0');
+  ResponsePointer response = Answer(200, R"({"access_token":"t","expires_in":)" + digits400 + "}");
+  ASSERT_NE(response, nullptr);
+  EXPECT_EQ(response->GetExpiresIn(), kMaxSeconds);
+}
+
+// Any member may hold any JSON value: a number beyond every binary
+// floating-point type does not make the answer fail.
+TEST_F(TokenAnswer, AnyNumberElsewhereLeavesTheAnswerUsable) {
+  for (const char* member : {R"("n":1e400)", R"("n":-1e400)", R"("n":[1e99999])",
+                             R"("n":123456789012345678901234567890)"}) {
+    SCOPED_TRACE(member);
+    ResponsePointer response =
+        Answer(200, std::string(R"({"access_token":"t","expires_in":60,)") + member + "}");
+    ASSERT_NE(response, nullptr);
+    EXPECT_EQ(TextOf(*response, &ITokenResponse::GetAccessToken), u"t");
+    EXPECT_EQ(response->GetExpiresIn(), 60);
   }
 }
 
@@ -95,24 +127,66 @@ TEST_F(TokenAnswer, OnlyBearerTokensAreHandedOut) {
   }
 }
 
-TEST_F(TokenAnswer, AnAccessTokenMustBeVisibleAscii) {
-  const std::pair<const char*, std::optional<std::u16string>> cases[] = {
-      {R"("access_token":"a-b.c_d~e+f/g=")", u"a-b.c_d~e+f/g="},
-      {R"("access_token":"with space")", u"with space"},
-      {R"("access_token":"")", std::nullopt},
-      {R"("access_token":"line\r\nInjected: 1")", std::nullopt},
-      {R"("access_token":"tab\there")", std::nullopt},
-      {R"("access_token":"\u00e9")", std::nullopt},
-      {R"("access_token":null)", std::nullopt},
-      {R"("access_token":42)", std::nullopt},
-      {R"("access_token":{"t":1})", std::nullopt},
-      {R"("no_token":"t")", std::nullopt},
+// A bearer token goes into an Authorization header as it is, so it must be
+// a b64token (RFC 6750 2.1); one that is not refuses the answer. A member
+// that is no string is no token.
+TEST_F(TokenAnswer, AnAccessTokenMustBeAB64Token) {
+  struct Case {
+    const char* member;
+    int32_t result;
+    std::optional<std::u16string> token;
   };
-  for (const auto& [member, expected] : cases) {
-    SCOPED_TRACE(member);
-    ResponsePointer response = Answer(200, std::string("{") + member + "}");
+  const Case cases[] = {
+      {R"("access_token":"a-b.c_d~e+f/g=")", 1, u"a-b.c_d~e+f/g="},
+      {R"("access_token":"mF_9.B5f-4.1JqM")", 1, u"mF_9.B5f-4.1JqM"},
+      {R"("access_token":"YWJj==")", 1, u"YWJj=="},
+      {R"("access_token":"with space")", kOAuthInvalidAccessToken, std::nullopt},
+      {R"("access_token":"a;b")", kOAuthInvalidAccessToken, std::nullopt},
+      {R"("access_token":"a,b")", kOAuthInvalidAccessToken, std::nullopt},
+      {R"("access_token":"a=b")", kOAuthInvalidAccessToken, std::nullopt},
+      {R"("access_token":"=ab")", kOAuthInvalidAccessToken, std::nullopt},
+      {R"("access_token":"")", kOAuthInvalidAccessToken, std::nullopt},
+      {R"("access_token":"line\r\nInjected: 1")", kOAuthInvalidAccessToken, std::nullopt},
+      {R"("access_token":"tab\there")", kOAuthInvalidAccessToken, std::nullopt},
+      {R"("access_token":"nul\u0000")", kOAuthInvalidAccessToken, std::nullopt},
+      {R"("access_token":"\u00e9")", kOAuthInvalidAccessToken, std::nullopt},
+      {R"("access_token":null)", 1, std::nullopt},
+      {R"("access_token":42)", 1, std::nullopt},
+      {R"("access_token":{"t":1})", 1, std::nullopt},
+      {R"("no_token":"t")", 1, std::nullopt},
+      // A token of another type is not handed out, whatever it holds.
+      {R"("access_token":"a b","token_type":"MAC")", 1, std::nullopt},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.member);
+    server.enqueue(JsonAnswer(200, std::string("{") + c.member + "}"));
+    ResponsePointer response;
+    ASSERT_EQ(Send(request, response), c.result);
+    if (c.result == 1) {
+      ASSERT_NE(response, nullptr);
+      EXPECT_EQ(TextOf(*response, &ITokenResponse::GetAccessToken), c.token);
+    }
+  }
+}
+
+TEST_F(TokenAnswer, EveryFormOfJsonIsRead) {
+  const std::pair<std::string, std::u16string> cases[] = {
+      {" \t\r\n{ \"access_token\" : \"t\" , \"scope\" : \"a\" } \n", u"a"},
+      {"\xEF\xBB\xBF{\"access_token\":\"t\",\"scope\":\"bom\"}", u"bom"},
+      {R"({"access_token":"t","scope":"\"\\\/\b\f\n\r\t"})", u"\"\\/\b\f\n\r\t"},
+      {R"({"access_token":"t","scope":"\u00e9\u20AC\ud83d\ude00"})", u"\u00E9\u20AC\U0001F600"},
+      {"{\"access_token\":\"t\",\"scope\":\"\xC3\xA9\xF0\x9F\x98\x80\x7F\"}",
+       u"\u00E9\U0001F600\x7F"},
+      {R"({"access_token":"t","x":{"scope":"inner"},"scope":"outer","y":[{"scope":1}]})", u"outer"},
+      {R"({"scope":"first","access_token":"t","scope":"last"})", u"last"},
+      {R"({"access_token":"t","a":[],"b":{},"c":[true,false,null,-0.5e-3],"scope":"s"})", u"s"},
+  };
+  for (const auto& [body, scope] : cases) {
+    SCOPED_TRACE(body);
+    ResponsePointer response = Answer(200, body);
     ASSERT_NE(response, nullptr);
-    EXPECT_EQ(TextOf(*response, &ITokenResponse::GetAccessToken), expected);
+    EXPECT_EQ(TextOf(*response, &ITokenResponse::GetAccessToken), u"t");
+    EXPECT_EQ(TextOf(*response, &ITokenResponse::GetScope), scope);
   }
 }
 
