@@ -159,6 +159,9 @@ class CRestClient final : public IRestClient {
   // Puts a token obtained for `request` into the Authorization header;
   // false when none can be obtained.
   bool AuthorizeWith(ITokenRequest* request);
+  // Drops the cached token of `request` when the send it went with was
+  // answered 401; returns `sent`.
+  int32_t ForgetRefusedToken(ITokenRequest* request, int32_t sent);
   // Puts the client's own bearer token back in force after a retrieval.
   void ResetAuthorization();
   // The export interface around one submission: made, asked, released.

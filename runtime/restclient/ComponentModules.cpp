@@ -1,5 +1,7 @@
 #include "restclient/ComponentModules.h"
 
+#include <mutex>
+
 #include "restclient/SharedRuntime.h"
 
 namespace RESTClient {
@@ -7,6 +9,9 @@ namespace {
 platform::HMODULE transportModule = nullptr;
 platform::HMODULE compressionModule = nullptr;
 platform::HMODULE oauthModule = nullptr;
+// Guards the three handles. Constant-initialised, so it exists before the
+// module's static initialisers load the OAuth component.
+std::mutex moduleLock;
 }  // namespace
 
 platform::HMODULE& TransportModule() noexcept {
@@ -20,10 +25,15 @@ platform::HMODULE& OAuthModule() noexcept {
 }
 
 platform::HMODULE LoadCheckedModule(platform::HMODULE& handle, const char16_t* fileName) noexcept {
-  if (handle != nullptr) return handle;
-  if (ShrModuleCheck(fileName) == 0) return nullptr;
-  handle = platform::LoadLibraryW(fileName);
-  return handle;
+  try {
+    std::lock_guard lock(moduleLock);
+    if (handle != nullptr) return handle;
+    if (ShrModuleCheck(fileName) == 0) return nullptr;
+    handle = platform::LoadLibraryW(fileName);
+    return handle;
+  } catch (...) {
+    return nullptr;
+  }
 }
 
 }  // namespace RESTClient

@@ -1,6 +1,9 @@
 // The component modules and the process-wide handles of those loaded once per
 // process. A handle is set by the first successful load and never released;
 // a refused or failed load leaves it unset, so the next need tries again.
+// Clients are made on several threads at once: the handles are read and
+// set only by LoadCheckedModule, under a lock of its own (taken when a
+// client is made and when it first needs a module, not by its sends).
 #pragma once
 
 #include "platform/Loader.h"

@@ -162,6 +162,33 @@ TEST_F(TokenCache, EveryTextOfTheRequestIsPartOfTheKey) {
   EXPECT_EQ(Script().exchanges, exchanges + 1);
 }
 
+// The key is made of the texts' UTF-16 code units as they are: texts that
+// one conversion or another would make alike (an unpaired surrogate and
+// U+FFFD, two different unpaired surrogates) are different requests.
+TEST_F(TokenCache, TextsEnterTheKeyUnitForUnit) {
+  const std::pair<std::u16string, std::u16string> pairs[] = {
+      {u"s\uFFFD", std::u16string(u"s") + char16_t(0xD800)},
+      {std::u16string(u"s") + char16_t(0xD800), std::u16string(u"s") + char16_t(0xDC00)},
+      {std::u16string(1, char16_t(0xDBFF)), std::u16string(1, char16_t(0xDFFF))},
+      {u"\u00E9", u"\u00C9"},
+      {u"a\U0001F600", std::u16string(u"a") + char16_t(0xD83D) + char16_t(0xDE01)},
+  };
+  for (const auto& [first, second] : pairs) {
+    for (auto setText : {&host::TokenRequest::setClientSecret, &host::TokenRequest::setScope}) {
+      host::TokenRequest one = request;
+      host::TokenRequest other = request;
+      (one.*setText)(first);
+      (other.*setText)(second);
+      ASSERT_EQ(Send(one), 1);
+      const int exchanges = Script().exchanges;
+      ASSERT_EQ(Send(other), 1);
+      EXPECT_EQ(Script().exchanges, exchanges + 1) << "served another request's token";
+      ASSERT_EQ(Send(one), 1);
+      EXPECT_EQ(Script().exchanges, exchanges + 1) << "each keeps its own entry";
+    }
+  }
+}
+
 TEST_F(TokenCache, FailuresOfTheComponentAreNotCached) {
   Script().answers.push_back({-421, std::nullopt, 0, std::nullopt});
   Script().answers.push_back({1, std::nullopt, 60, std::nullopt});

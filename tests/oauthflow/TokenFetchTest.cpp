@@ -94,12 +94,14 @@ TEST_F(TokenFetch, TheAuthorizedSendsLeaveTheirToken) {
   const char16_t* out = nullptr;
   ASSERT_EQ(client->SendRequestWithoutBody(u"GET", u"http://h/", &out), 1);
   EXPECT_EQ(transport->sentAuthorizations, (Authorizations{u"Bearer token-1", u"Bearer token-1"}));
-  // They neither read the status nor drop the token.
+  // They do not retry: a 401 goes back to the host as the send's answer,
+  // and only the token is forgotten (AuthorizedSendTest.cpp).
   transport->statusQueue = {401};
   ASSERT_EQ(client->AuthorizedSendBytes(u"POST", u"http://h/",
                                         reinterpret_cast<const uint8_t*>("b"), 1, &request),
             1);
-  ASSERT_EQ(client->AuthorizedSendNoBody(u"GET", u"http://h/", &request), 1);
+  EXPECT_EQ(client->GetResponseStatusCode(), 401);
+  EXPECT_EQ(transport->sentAuthorizations.size(), 3u);
   EXPECT_EQ(Script().exchanges, 1);
 }
 

@@ -2,6 +2,12 @@
 // OAuth component (the cache is neither read nor filled), with the
 // authorization server's invalid_grant and invalid_scope errors reported as
 // status codes of their own.
+//
+// The text handed to the host is the calling thread's own: it stays valid
+// until the next RequestAccessToken on the same thread (through any client)
+// or until the thread ends. For a host on one thread that is the next call
+// of the process; on several threads, no call frees a text that another
+// thread is still reading.
 #include <string_view>
 
 #include "restclient/CRestClient.h"
@@ -11,6 +17,18 @@
 
 namespace RESTClient {
 namespace {
+
+// The text that RequestAccessToken last handed out on this thread.
+struct LastTokenText {
+  char16_t* text = nullptr;
+  void Clear() noexcept {
+    ShrRelease(text);
+    text = nullptr;
+  }
+  ~LastTokenText() { Clear(); }
+};
+
+thread_local LastTokenText lastTokenText;
 
 // 1 when the response reports no error, else -12, -13 or -5.
 int32_t CheckTokenResponse(ITokenResponse* response) {
@@ -29,8 +47,7 @@ int32_t CheckTokenResponse(ITokenResponse* response) {
 
 int32_t RequestFreshToken(TokenManager& manager, ITokenRequest* request, const char16_t** out) {
   // A text handed out earlier is invalid from here on, whatever follows.
-  ShrRelease(manager.lastTokenText);
-  manager.lastTokenText = nullptr;
+  lastTokenText.Clear();
   if (manager.oauthClient == nullptr) return kStatusFailed;
   ITokenResponse* response = nullptr;
   const int32_t sent = manager.oauthClient->SendTokenRequest(request, &response);
@@ -41,16 +58,16 @@ int32_t RequestFreshToken(TokenManager& manager, ITokenRequest* request, const c
   int32_t result = CheckTokenResponse(response);
   if (result == kStatusSuccess) {
     const char16_t* token = nullptr;
-    if (response->GetAccessToken(&token) == kStatusSuccess) {
-      const size_t length = TextLength(token);
-      if (length > 0) {
-        manager.lastTokenText = CopyToHostText(token, length);
-        if (manager.lastTokenText == nullptr) result = kStatusFailed;
-      }
-      // A null out pointer still gets the request made; the text is kept.
-      if (result == kStatusSuccess && out != nullptr) *out = manager.lastTokenText;
-    } else {
+    if (response->GetAccessToken(&token) != kStatusSuccess) {
       result = kStatusFailed;
+    } else if (!IsUsableToken(token)) {
+      // A token that could not go into an Authorization line is no token.
+      result = kStatusNoAccessToken;
+    } else {
+      lastTokenText.text = CopyToHostText(token, TextLength(token));
+      if (lastTokenText.text == nullptr) result = kStatusFailed;
+      // A null out pointer still gets the request made; the text is kept.
+      if (result == kStatusSuccess && out != nullptr) *out = lastTokenText.text;
     }
   }
   if (response != nullptr) response->ReleaseResponse();

@@ -1,7 +1,9 @@
 // Requests that carry an access token obtained for a host's token request:
-// the three sends of the interface, and the fetch of the retrievals, which
-// forgets a token that did not lead to status 200 and tries once more with
-// a new one after a 401.
+// the three sends of the interface, which forget a token answered with 401
+// (so that the next send obtains a new one, instead of a dead token being
+// served until the cache is emptied), and the fetch of the retrievals,
+// which forgets a token that did not lead to status 200 and tries once
+// more with a new one after a 401.
 #include "restclient/CRestClient.h"
 #include "restclient/StatusCodes.h"
 #include "restclient/oauth/TokenManager.h"
@@ -25,13 +27,23 @@ bool CRestClient::AuthorizeWith(ITokenRequest* request) {
   return true;
 }
 
+// After a send with a token: a 401 says the token is no good (expired
+// early, revoked, or cached forever for want of a lifetime). It is
+// forgotten, not retried: the send's result is the host's to read.
+int32_t CRestClient::ForgetRefusedToken(ITokenRequest* request, int32_t sent) {
+  if (request == nullptr || sent != kStatusSuccess) return sent;
+  if (GetResponseStatusCode() != kHttpUnauthorized) return sent;
+  if (TokenManager* manager = GetTokenManager()) DropCachedToken(*manager, request);
+  return sent;
+}
+
 int32_t CRestClient::AuthorizedSendBytes(const char16_t* method, const char16_t* url,
                                          const uint8_t* bytes, uint32_t count,
                                          ITokenRequest* request) noexcept {
   if (transportAvailable == 0) return kStatusFailed;
   try {
     if (request != nullptr && !AuthorizeWith(request)) return kStatusNoAccessToken;
-    return transport->SendBytes(method, url, bytes, count);
+    return ForgetRefusedToken(request, transport->SendBytes(method, url, bytes, count));
   } catch (...) {
     return kStatusFailed;
   }
@@ -43,7 +55,7 @@ int32_t CRestClient::AuthorizedSendText(const char16_t* method, const char16_t* 
   if (transportAvailable == 0) return kStatusFailed;
   try {
     if (request != nullptr && !AuthorizeWith(request)) return kStatusNoAccessToken;
-    return transport->SendText(method, url, text, encoding);
+    return ForgetRefusedToken(request, transport->SendText(method, url, text, encoding));
   } catch (...) {
     return kStatusFailed;
   }
@@ -54,7 +66,7 @@ int32_t CRestClient::AuthorizedSendNoBody(const char16_t* method, const char16_t
   if (transportAvailable == 0) return kStatusFailed;
   try {
     if (request != nullptr && !AuthorizeWith(request)) return kStatusNoAccessToken;
-    return transport->SendNoBody(method, url);
+    return ForgetRefusedToken(request, transport->SendNoBody(method, url));
   } catch (...) {
     return kStatusFailed;
   }

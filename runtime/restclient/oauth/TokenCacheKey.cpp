@@ -1,14 +1,15 @@
 // The token cache key. It covers every text of the token request that the
 // OAuth component sends to obtain a token (grant, credentials, the grant's
 // values and their names, scope, token location, client authentication,
-// extra parameters and headers), exactly as given (no case folding), each
-// field length-prefixed so that no two requests share an encoding, and is
+// extra parameters and headers), exactly as given (no case folding, no
+// conversion: the UTF-16 code units themselves), each field
+// length-prefixed so that no two requests share an encoding, and is
 // digested with MD5 into a fixed-size key. Two requests
 // that the authorization server could answer differently never share a
 // cached token.
+#include <cstdint>
 #include <string>
 
-#include "platform/CodePage.h"
 #include "restclient/ITokenRequest.h"
 #include "restclient/oauth/TokenManager.h"
 #include "restclient/text/Md5.h"
@@ -31,29 +32,23 @@ bool Equals(const char16_t* text, const char16_t* literal) {
 
 using ByteString = std::basic_string<char, std::char_traits<char>, HostAllocator<char>>;
 
-// Appends "-;" for a text that is not set, else "<length>:<UTF-8 bytes>;".
+// Appends "-;" for a text that is not set, else "<units>:<code units>;",
+// each UTF-16 code unit as two bytes, low byte first. The texts enter the
+// key exactly as the host gave them: two texts that differ in any code
+// unit (an unpaired surrogate and U+FFFD included) never share a key.
 bool AppendField(ByteString& encoded, const char16_t* text) {
   if (text == nullptr) {
     encoded += "-;";
     return true;
   }
   const size_t units = TextLength(text);
-  if (units > INT32_MAX / 3) return false;
-  int32_t size = 0;
-  if (units > 0) {
-    size = platform::WideCharToMultiByte(platform::kCodePageUtf8, 0, text,
-                                         static_cast<int32_t>(units), nullptr, 0, nullptr, nullptr);
-    if (size <= 0) return false;
-  }
-  const std::string length = std::to_string(size);
+  if (encoded.size() > UINT32_MAX || units > (UINT32_MAX - encoded.size()) / 2) return false;
+  const std::string length = std::to_string(units);
   encoded.append(length.data(), length.size());
   encoded += ':';
-  const size_t start = encoded.size();
-  encoded.resize(start + static_cast<size_t>(size));
-  if (size > 0 &&
-      platform::WideCharToMultiByte(platform::kCodePageUtf8, 0, text, static_cast<int32_t>(units),
-                                    encoded.data() + start, size, nullptr, nullptr) != size) {
-    return false;
+  for (size_t i = 0; i < units; ++i) {
+    encoded += static_cast<char>(text[i] & 0xFF);
+    encoded += static_cast<char>(text[i] >> 8);
   }
   encoded += ';';
   return true;

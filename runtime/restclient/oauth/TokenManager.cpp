@@ -1,10 +1,12 @@
 #include "restclient/oauth/TokenManager.h"
 
+#include <mutex>
 #include <new>
 
 #include "platform/TickCount.h"
 #include "restclient/ComponentModules.h"
 #include "restclient/StatusCodes.h"
+#include "restclient/oauth/B64Token.h"
 
 namespace RESTClient {
 namespace {
@@ -17,6 +19,10 @@ TokenManager* MakeTokenManager() noexcept {
   if (createOAuthClient != nullptr) manager->oauthClient = createOAuthClient();
   return manager;
 }
+
+// Guards tokenManager and the manager's cache. Constant-initialised, so it
+// exists before the initialiser below runs.
+std::mutex managerLock;
 
 // Made while the module loads; never destroyed.
 TokenManager* tokenManager = MakeTokenManager();
@@ -32,8 +38,17 @@ struct ResponseHolder {
 }  // namespace
 
 TokenManager* GetTokenManager() noexcept {
-  if (tokenManager == nullptr) tokenManager = MakeTokenManager();
-  return tokenManager;
+  try {
+    std::lock_guard lock(managerLock);
+    if (tokenManager == nullptr) tokenManager = MakeTokenManager();
+    return tokenManager;
+  } catch (...) {
+    return nullptr;
+  }
+}
+
+bool IsUsableToken(const char16_t* token) noexcept {
+  return token != nullptr && IsB64Token(std::u16string_view(token));
 }
 
 bool IsExpired(const CachedToken& entry) noexcept {
@@ -49,19 +64,23 @@ void StoreToken(TokenManager& manager, const WideString& key, ITokenResponse* re
   const char16_t* token = nullptr;
   if (response->GetAccessToken(&token) == kStatusFailed || token == nullptr) return;
   const int32_t expiresIn = response->GetExpiresIn();
-  const uint32_t storedAt = platform::GetTickCount();
+  CachedToken entry{WideString(token), expiresIn, platform::GetTickCount()};
+  std::lock_guard lock(managerLock);
   if (manager.tokenCache.size() > kTokenCacheLimit) manager.tokenCache.clear();
-  manager.tokenCache.try_emplace(key, CachedToken{WideString(token), expiresIn, storedAt});
+  manager.tokenCache.try_emplace(key, std::move(entry));
 }
 
 void DropCachedToken(TokenManager& manager, ITokenRequest* request) {
   const WideString key = MakeCacheKey(request);
-  if (!key.empty()) manager.tokenCache.erase(key);
+  if (key.empty()) return;
+  std::lock_guard lock(managerLock);
+  manager.tokenCache.erase(key);
 }
 
 int32_t GetCachedToken(TokenManager& manager, ITokenRequest* request, WideString& token) {
   const WideString key = MakeCacheKey(request);
   if (!key.empty()) {
+    std::lock_guard lock(managerLock);
     const auto entry = manager.tokenCache.find(key);
     if (entry != manager.tokenCache.end()) {
       if (!IsExpired(entry->second)) {
@@ -77,7 +96,8 @@ int32_t GetCachedToken(TokenManager& manager, ITokenRequest* request, WideString
   if (sent != kStatusSuccess) return sent;
   if (holder.response == nullptr) return kStatusFailed;
   const char16_t* accessToken = nullptr;
-  if (holder.response->GetAccessToken(&accessToken) != kStatusSuccess || accessToken == nullptr) {
+  if (holder.response->GetAccessToken(&accessToken) != kStatusSuccess ||
+      !IsUsableToken(accessToken)) {
     return kStatusFailed;
   }
   token.assign(accessToken);

@@ -2,6 +2,13 @@
 // cache of access tokens keyed by a digest of the token request that
 // produced them. It is made when the module loads (or at its first use if
 // that failed) and lives until the process ends.
+//
+// Threads: clients on several threads share the manager. Its creation and
+// its cache are guarded by one lock of the manager, taken only by token
+// operations (a send without a token request never takes it) and never
+// held while the OAuth component exchanges with the authorization server,
+// so one slow token endpoint does not hold up the cached tokens of other
+// threads. The OAuth component is called from several threads at once.
 #pragma once
 
 #include <cstdint>
@@ -28,9 +35,8 @@ inline constexpr size_t kTokenCacheLimit = 500;
 inline constexpr uint32_t kTokenExpiryMarginSeconds = 5;
 
 struct TokenManager {
-  IOAuthClient* oauthClient = nullptr;
-  HostMap<WideString, CachedToken> tokenCache;
-  char16_t* lastTokenText = nullptr;  // the text RequestAccessToken handed out
+  IOAuthClient* oauthClient = nullptr;          // set once, before the manager is shared
+  HostMap<WideString, CachedToken> tokenCache;  // under the manager's lock
 };
 
 // The manager, made now when there is none yet; null without memory.
@@ -45,11 +51,16 @@ bool IsExpired(const CachedToken& entry) noexcept;
 
 // 1 with the token for the request in `token` (from the cache while it is
 // valid, else from the OAuth component, then cached); -1 without OAuth
-// component or without a token in its answer; or SendTokenRequest's result.
+// component or without a usable token in its answer (none, or one that is
+// no b64token); or SendTokenRequest's result.
 int32_t GetCachedToken(TokenManager& manager, ITokenRequest* request, WideString& token);
 
 void DropCachedToken(TokenManager& manager, ITokenRequest* request);
 
 void StoreToken(TokenManager& manager, const WideString& key, ITokenResponse* response);
+
+// Whether a token that the OAuth component handed out may be used as a
+// bearer token (RFC 6750 b64token).
+bool IsUsableToken(const char16_t* token) noexcept;
 
 }  // namespace RESTClient
