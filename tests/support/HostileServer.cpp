@@ -18,11 +18,14 @@ constexpr int kPollMilliseconds = 50;
 constexpr size_t kMaxRequestHead = 1 << 20;
 constexpr size_t kEndlessBlock = 1 << 16;
 
-int ListeningLoopbackSocket(uint16_t& port, bool listening) {
+// A socket bound to 127.0.0.1 on a free port, listening or not.
+int LoopbackSocket(uint16_t& port, bool listening) {
   const int fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
   if (fd < 0) throw std::runtime_error("HostileServer: socket failed");
-  const int yes = 1;
-  setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+  if (listening) {
+    const int yes = 1;
+    setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+  }
   sockaddr_in address{};
   address.sin_family = AF_INET;
   address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
@@ -98,7 +101,7 @@ AnswerScript& AnswerScript::reset() {
 // --- HostileServer --------------------------------------------------------
 
 HostileServer::HostileServer() {
-  listenFd_ = ListeningLoopbackSocket(port_, true);
+  listenFd_ = LoopbackSocket(port_, true);
   acceptThread_ = std::thread([this] { acceptLoop(); });
 }
 
@@ -285,10 +288,10 @@ void HostileServer::serve(int fd) {
   ::close(fd);
 }
 
-uint16_t UnusedLoopbackPort() {
-  uint16_t port = 0;
-  ::close(ListeningLoopbackSocket(port, false));
-  return port;
+RefusingPort::RefusingPort() : fd_(LoopbackSocket(port_, false)) {}
+
+RefusingPort::~RefusingPort() {
+  ::close(fd_);
 }
 
 }  // namespace RESTClient::test

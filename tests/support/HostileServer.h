@@ -111,8 +111,21 @@ class HostileServer {
   std::deque<AnswerScript> queue_;
 };
 
-// A port on 127.0.0.1 where nothing listens (bound once, then released):
-// connecting there is refused.
-uint16_t UnusedLoopbackPort();
+// A port on 127.0.0.1 where nothing listens while the object lives: bound
+// (so that no other socket, not even the client's own, takes it) but not
+// listening, so that every connection to it is refused.
+class RefusingPort {
+ public:
+  RefusingPort();  // throws std::runtime_error on failure
+  ~RefusingPort();
+  RefusingPort(const RefusingPort&) = delete;
+  RefusingPort& operator=(const RefusingPort&) = delete;
+
+  uint16_t port() const noexcept { return port_; }
+
+ private:
+  int fd_ = -1;
+  uint16_t port_ = 0;
+};
 
 }  // namespace RESTClient::test

@@ -99,9 +99,12 @@ TEST(HostileServer, StopsWhileAScriptStillRuns) {
   EXPECT_TRUE(client.closed());
 }
 
-TEST(HostileServer, AnUnusedPortRefusesConnections) {
-  RawClient client(UnusedLoopbackPort());
-  EXPECT_FALSE(client.connected());
+TEST(HostileServer, ARefusingPortRefusesEveryConnection) {
+  const RefusingPort refusing;
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    RawClient client(refusing.port());
+    ASSERT_FALSE(client.connected()) << attempt;
+  }
 }
 
 }  // namespace

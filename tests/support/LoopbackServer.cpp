@@ -343,6 +343,11 @@ void LoopbackServer::setDefaultResponse(ScriptedResponse response) {
   defaultResponse_ = std::move(response);
 }
 
+void LoopbackServer::setKeepsEveryRequest(bool keep) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  keepsEveryRequest_ = keep;
+}
+
 void LoopbackServer::enqueue(ScriptedResponse response) {
   std::lock_guard<std::mutex> lock(mutex_);
   queue_.push_back(std::move(response));
@@ -365,12 +370,12 @@ RecordedRequest LoopbackServer::last() const {
 
 size_t LoopbackServer::requestCount() const {
   std::lock_guard<std::mutex> lock(mutex_);
-  return requests_.size();
+  return requestTotal_;
 }
 
 bool LoopbackServer::waitForRequests(size_t count, std::chrono::milliseconds timeout) const {
   std::unique_lock<std::mutex> lock(mutex_);
-  return changed_.wait_for(lock, timeout, [&] { return requests_.size() >= count; });
+  return changed_.wait_for(lock, timeout, [&] { return requestTotal_ >= count; });
 }
 
 void LoopbackServer::stop() {
@@ -464,7 +469,9 @@ bool LoopbackServer::serveOne(ConnectionReader& reader, int fd, uint32_t connect
   ScriptedResponse response = answerFor(request);
   {
     std::lock_guard<std::mutex> lock(mutex_);
+    if (!keepsEveryRequest_) requests_.clear();
     requests_.push_back(std::move(request));
+    ++requestTotal_;
   }
   changed_.notify_all();
   if (response.delay.count() > 0 && !waitUnlessStopping(response.delay)) return false;

@@ -117,10 +117,16 @@ class LoopbackServer {
   void setDefaultResponse(ScriptedResponse response);
   void enqueue(ScriptedResponse response);
   void setHandler(Handler handler);
+  // Whether every request is kept for requests() (the default). Off, only
+  // the last one is: a long-running server then holds no more memory as the
+  // requests come.
+  void setKeepsEveryRequest(bool keep);
 
+  // Every request kept (see setKeepsEveryRequest).
   std::vector<RecordedRequest> requests() const;
   // The last request; an empty RecordedRequest when none came yet.
   RecordedRequest last() const;
+  // Requests received, kept or not.
   size_t requestCount() const;
   // True as soon as `count` requests have come, false after `timeout`.
   bool waitForRequests(size_t count, std::chrono::milliseconds timeout) const;
@@ -150,6 +156,8 @@ class LoopbackServer {
   std::vector<std::thread> connectionThreads_;
   std::vector<int> openFds_;
   std::vector<RecordedRequest> requests_;
+  bool keepsEveryRequest_ = true;
+  size_t requestTotal_ = 0;
   std::deque<ScriptedResponse> queue_;
   Handler handler_;
   ScriptedResponse defaultResponse_;

@@ -114,6 +114,17 @@ TEST(LoopbackServer, HandlerAnswersWhenTheQueueIsEmpty) {
   EXPECT_EQ(client.read(second.size()), second);
 }
 
+TEST(LoopbackServer, KeepsOnlyTheLastRequestWhenAsked) {
+  LoopbackServer server;
+  server.setKeepsEveryRequest(false);
+  RawClient client(server.port());
+  client.write("GET /1 HTTP/1.1\r\nHost: h\r\n\r\nGET /2 HTTP/1.1\r\nHost: h\r\n\r\n");
+  ASSERT_TRUE(server.waitForRequests(2, std::chrono::seconds(2)));
+  EXPECT_EQ(server.requestCount(), 2u);
+  ASSERT_EQ(server.requests().size(), 1u);
+  EXPECT_EQ(server.last().target, "/2");
+}
+
 TEST(LoopbackServer, HeadGetsTheLengthButNoBody) {
   LoopbackServer server;
   server.setDefaultResponse(ScriptedResponse::Text(200, "twelve bytes"));
