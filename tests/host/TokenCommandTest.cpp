@@ -123,9 +123,9 @@ TEST_F(RestclientToken, RefusalsOfTheTokenEndpointAreNamed) {
 
 TEST_F(RestclientToken, AnAnswerWithoutAUsableTokenGivesNone) {
   const FailureCase cases[] = {
+      // An empty token is no b64token: the component refuses the answer.
       {Joined(ClientCredentialsOptions(server, files), {"--scope", "empty"}), 4,
-       "-1: the module could not carry out the request (the token endpoint's answer holds no "
-       "access token"},
+       "-435: the access token of the answer is no valid bearer token (RFC 6750 b64token)\n"},
       {Joined(ClientCredentialsOptions(server, files), {"--scope", "none"}), 4,
        "-1: the module could not carry out the request (the token endpoint's answer holds no "
        "access token, or the OAuth component cannot be used)\n"},
