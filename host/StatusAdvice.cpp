@@ -106,6 +106,7 @@ const char* ImportAdvice(int32_t status) {
       return "the response body must be JSON";
     case kGridletTooDeep:
     case kGridletTooLarge:
+    case kGridletBeyondCaps:
       return "the response is too big for a table";
     default:
       return nullptr;

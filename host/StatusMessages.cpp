@@ -54,7 +54,6 @@ const char* ModuleMeaning(int32_t status) {
 const char* StatusMeaning(int32_t status) {
   if (kTransportCodes.contains(status)) return TransportFailureText(status);
   if (kCompressionCodes.contains(status)) return CompressionFailureText(status);
-  // A row count is no failure.
   if (kGridletCodes.contains(status)) return GridletStatusText(status);
   if (kOAuthCodes.contains(status)) return OAuthFailureText(status);
   return ModuleMeaning(status);

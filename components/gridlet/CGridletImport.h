@@ -1,8 +1,8 @@
 // The import interface of tqgridlet190: fills one data-bound object from
 // response bodies. Import replaces the object's columns and rows, Import2
-// appends rows. Each answers the number of rows it imported or a
-// kGridlet... status (GridletStatus.h); a failed import leaves the object
-// as it was, a successful one leaves every row of it unchanged.
+// appends rows. Each answers kGridletImported or a failure
+// (GridletStatus.h); a failed import leaves the object as it was, a
+// successful one leaves the rows it imported unchanged.
 #pragma once
 
 #include "restclient/IDataBoundObject.h"

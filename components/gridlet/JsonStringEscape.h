@@ -1,10 +1,10 @@
 // A text as a JSON string, quotes included, with the fewest escapes: the
 // quote, the backslash and the control characters U+0000..U+001F (the
-// short forms \b \f \n \r \t where JSON has them, \u00XX otherwise). In
-// UTF-16 an unpaired surrogate is escaped as \uXXXX as well, so that the
-// output stays convertible to UTF-8; everything else is copied as it is.
-// The same rule for UTF-8 (nested values of an import) and UTF-16 (exports)
-// makes one canonical form.
+// short forms \b \f \n \r \t where JSON has them, \u00XX otherwise);
+// everything else is copied as it is. The same rule for UTF-8 (nested
+// values of an import) and UTF-16 (exports) makes one canonical form. A
+// UTF-16 text with an unpaired surrogate has no such form: no UTF-8 holds
+// it, and its \u escape is refused by JSON readers, our import among them.
 #pragma once
 
 #include <string>
@@ -87,8 +87,9 @@ inline void AppendJsonString(std::string& out, std::string_view text) {
   out.push_back('"');
 }
 
-// Appends `text` (any UTF-16, unpaired surrogates included) as a JSON string.
-inline void AppendJsonString(std::u16string& out, std::u16string_view text) {
+// Appends `text` as a JSON string; false, with `out` unspecified, when it
+// holds an unpaired surrogate.
+inline bool AppendJsonString(std::u16string& out, std::u16string_view text) {
   using namespace escape_detail;
   out.push_back(u'"');
   size_t runStart = 0;
@@ -99,12 +100,14 @@ inline void AppendJsonString(std::u16string& out, std::u16string_view text) {
       ++i;  // a pair: copied as it is
       continue;
     }
+    if (IsHighSurrogate(unit) || IsLowSurrogate(unit)) return false;
     out.append(text.data() + runStart, i - runStart);
     AppendEscaped(out, unit);
     runStart = i + 1;
   }
   out.append(text.data() + runStart, text.size() - runStart);
   out.push_back(u'"');
+  return true;
 }
 
 }  // namespace RESTClient::gridlet

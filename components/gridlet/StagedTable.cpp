@@ -2,7 +2,15 @@
 
 #include <stdexcept>
 
+#include "ImportCaps.h"
+
 namespace RESTClient::gridlet {
+
+namespace {
+
+constexpr uint32_t kNoCell = UINT32_MAX;
+
+}  // namespace
 
 uint32_t StagedTable::ColumnFor(std::string_view key) {
   const size_t place = currentRowColumns_.size();
@@ -12,8 +20,13 @@ uint32_t StagedTable::ColumnFor(std::string_view key) {
   } else if (const auto found = columnIndex_.find(key); found != columnIndex_.end()) {
     column = found->second;
   } else {
-    if (columnNames_.size() >= kMaxCount) throw std::length_error("too many columns");
+    const auto columns = static_cast<int64_t>(columnNames_.size()) + 1;
+    if (!ColumnsWithinCaps(columns) ||
+        !CellsWithinCaps(CellsOfTable(static_cast<int64_t>(RowCount()), columns))) {
+      return kNoColumn;
+    }
     column = static_cast<uint32_t>(columnNames_.size());
+    latestCellOfColumn_.push_back(kNoCell);
     columnNames_.emplace_back(key);
     columnIndex_.emplace(columnNames_.back(), column);
   }
@@ -21,19 +34,28 @@ uint32_t StagedTable::ColumnFor(std::string_view key) {
   return column;
 }
 
-void StagedTable::BeginRow() {
-  if (rowEnds_.size() >= kMaxCount) throw std::length_error("too many rows");
+bool StagedTable::BeginRow() {
+  const auto rows = static_cast<int64_t>(RowCount()) + 1;
+  if (!CellsWithinCaps(CellsOfTable(rows, static_cast<int64_t>(ColumnCount())))) return false;
   if (!currentRowColumns_.empty()) previousRowColumns_.swap(currentRowColumns_);
   currentRowColumns_.clear();
-  rowEnds_.push_back(cells_.size());
+  rowEnds_.push_back(static_cast<uint32_t>(cells_.size()));
   cellTextStart_ = texts_.size();
+  return true;
 }
 
 void StagedTable::EndCell(uint32_t column, int32_t kind) {
   const size_t length = texts_.size() - cellTextStart_;
-  if (length > UINT32_MAX) throw std::length_error("text too long");
+  if (length > UINT32_MAX || cells_.size() >= kNoCell) throw std::length_error("too large");
+  uint32_t& latest = latestCellOfColumn_[column];
+  if (latest != kNoCell && latest >= RowBegin(RowCount() - 1)) {
+    cells_[latest].kind = kSuperseded;  // the same key earlier in this row
+    --values_;
+  }
+  latest = static_cast<uint32_t>(cells_.size());
   cells_.push_back(Cell{static_cast<uint32_t>(length), column, kind});
   ++rowEnds_.back();
+  ++values_;
   cellTextStart_ = texts_.size();
 }
 
@@ -42,10 +64,12 @@ void StagedTable::Clear() {
   columnIndex_.clear();
   previousRowColumns_.clear();
   currentRowColumns_.clear();
+  latestCellOfColumn_.clear();
   cells_.clear();
   rowEnds_.clear();
   texts_.clear();
   cellTextStart_ = 0;
+  values_ = 0;
 }
 
 }  // namespace RESTClient::gridlet

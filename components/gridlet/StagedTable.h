@@ -3,6 +3,11 @@
 // object. Texts are UTF-8 as the parser produced them, one after another
 // in a single buffer in the order of the cells; a cell keeps only its
 // length, its kind and its column.
+//
+// A key given twice in one row keeps its last value: the earlier cell is
+// marked superseded (its text stays in the buffer, the loader skips it).
+// The staged table never grows beyond the import's caps on columns and
+// cells (ImportCaps.h): the operations that would take it there refuse.
 #pragma once
 
 #include <cstddef>
@@ -16,29 +21,30 @@ namespace RESTClient::gridlet {
 
 class StagedTable {
  public:
+  // The kind of a cell that a later value of the same key replaced.
+  static constexpr int32_t kSuperseded = -1;
+
   struct Cell {
     uint32_t length;  // bytes of text; null cells have none
     uint32_t column;
-    int32_t kind;  // kCell...
+    int32_t kind;  // kCell..., or kSuperseded
   };
 
-  // Rows and columns are numbered up to this many (fits an int32_t index).
-  static constexpr size_t kMaxCount = 0x7FFFFFFE;
+  // What ColumnFor answers when a new column would pass the caps.
+  static constexpr uint32_t kNoColumn = UINT32_MAX;
 
   // The index of the column of that key, added when new (first seen,
-  // first numbered). Throws std::length_error beyond kMaxCount columns.
+  // first numbered); kNoColumn beyond the caps.
   uint32_t ColumnFor(std::string_view key);
 
-  // A new row; its cells follow. Throws std::length_error beyond kMaxCount
-  // rows.
-  void BeginRow();
+  // A new row; its cells follow. False beyond the caps.
+  bool BeginRow();
   // Appends a cell to the current row. Its text is what was appended to
-  // Texts() since the last cell ended (TextMark()).
+  // Texts() since the last cell ended.
   void EndCell(uint32_t column, int32_t kind);
 
   // The buffer that cell texts are appended to.
   std::string& Texts() { return texts_; }
-  size_t TextMark() const { return cellTextStart_; }
 
   void Clear();
   // Room for the texts of a body of that many bytes: they never take more
@@ -48,6 +54,8 @@ class StagedTable {
 
   size_t RowCount() const { return rowEnds_.size(); }
   size_t ColumnCount() const { return columnNames_.size(); }
+  // The cells that hold a value (superseded ones not counted).
+  size_t ValueCount() const { return values_; }
   std::string_view ColumnName(size_t column) const { return columnNames_[column]; }
   // Cells [RowBegin(row), RowEnd(row)) of a row, in the order of the body.
   size_t RowBegin(size_t row) const { return row == 0 ? 0 : rowEnds_[row - 1]; }
@@ -68,11 +76,15 @@ class StagedTable {
   // one at the same place there before it is looked up.
   std::vector<uint32_t> previousRowColumns_;
   std::vector<uint32_t> currentRowColumns_;
+  // For each column, the index in cells_ of its latest cell, to find a key
+  // given twice in a row.
+  std::vector<uint32_t> latestCellOfColumn_;
 
   std::vector<Cell> cells_;
-  std::vector<uint64_t> rowEnds_;  // one past each row's last cell
+  std::vector<uint32_t> rowEnds_;  // one past each row's last cell
   std::string texts_;
   size_t cellTextStart_ = 0;
+  size_t values_ = 0;
 };
 
 }  // namespace RESTClient::gridlet

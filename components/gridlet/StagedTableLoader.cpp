@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "GridletStatus.h"
+#include "ImportCaps.h"
 #include "Utf8ToUtf16.h"
 
 namespace RESTClient::gridlet {
@@ -12,28 +13,62 @@ namespace RESTClient::gridlet {
 namespace {
 
 constexpr size_t kMaxTextUnits = 0x7FFFFFFF;
+constexpr int32_t kNewColumn = -1;
 
 class Loader {
  public:
   Loader(const StagedTable& table, IDataBoundObject& object, int32_t mode)
       : table_(table), object_(object), mode_(mode) {}
 
-  // 0, or the status of the failure.
+  // Before the load: the object's columns of the staged ones, and whether
+  // the table that results stays within the caps. 0, or the status.
+  int32_t Prepare() {
+    columns_.assign(table_.ColumnCount(), kNewColumn);
+    int64_t rowsBefore = 0;
+    int64_t columnsBefore = 0;
+    int64_t newColumns = static_cast<int64_t>(table_.ColumnCount());
+    if (mode_ == kLoadAppend) {
+      rowsBefore = object_.GetRowCount();
+      columnsBefore = object_.GetColumnCount();
+      if (rowsBefore < 0 || columnsBefore < 0) return kGridletObjectRefused;
+      for (size_t column = 0; column < table_.ColumnCount(); ++column) {
+        const std::u16string_view name = Name(column);
+        if (name.size() > kMaxTextUnits) return kGridletTooLarge;
+        columns_[column] = object_.FindColumn(name.data(), static_cast<int32_t>(name.size()));
+        if (columns_[column] >= 0) --newColumns;
+      }
+    }
+    const int64_t rows = rowsBefore + static_cast<int64_t>(table_.RowCount());
+    const int64_t columns = columnsBefore + newColumns;
+    const int64_t cellsBefore = CellsOfTable(rowsBefore, columnsBefore);
+    const int64_t cells = CellsOfTable(rows, columns);
+    const auto values = static_cast<int64_t>(table_.RowCount() + table_.ValueCount());
+    if ((newColumns > 0 && !ColumnsWithinCaps(columns)) ||
+        (cells > cellsBefore && !CellsWithinCaps(cells)) ||
+        !SparsenessWithinCaps(cells - cellsBefore, values)) {
+      return kGridletBeyondCaps;
+    }
+    return 0;
+  }
+
+  // In the load. 0, or the status of the failure.
   int32_t Run() {
-    if (int32_t status = MapColumns(); status != 0) return status;
+    if (int32_t status = AddColumns(); status != 0) return status;
     return WriteRows();
   }
 
  private:
-  int32_t MapColumns() {
-    columns_.resize(table_.ColumnCount());
+  std::u16string_view Name(size_t column) {
+    return ConvertUtf8ToUtf16(table_.ColumnName(column), scratch_);
+  }
+
+  int32_t AddColumns() {
     for (size_t column = 0; column < table_.ColumnCount(); ++column) {
-      const std::u16string_view name = ConvertUtf8ToUtf16(table_.ColumnName(column), scratch_);
+      if (columns_[column] != kNewColumn) continue;
+      const std::u16string_view name = Name(column);
       if (name.size() > kMaxTextUnits) return kGridletTooLarge;
-      const auto length = static_cast<int32_t>(name.size());
-      int32_t index = -1;
-      if (mode_ == kLoadAppend) index = object_.FindColumn(name.data(), length);
-      if (index < 0) index = object_.AddColumn(name.data(), length, kColumnUntyped);
+      const int32_t index =
+          object_.AddColumn(name.data(), static_cast<int32_t>(name.size()), kColumnUntyped);
       if (index < 0) return kGridletObjectRefused;
       columns_[column] = index;
     }
@@ -48,9 +83,10 @@ class Loader {
       if (target < 0) return kGridletObjectRefused;
       for (size_t index = table_.RowBegin(row); index < table_.RowEnd(row); ++index) {
         const StagedTable::Cell& cell = table_.CellAt(index);
-        const std::u16string_view text =
-            ConvertUtf8ToUtf16(texts.substr(textOffset, cell.length), scratch_);
+        const std::string_view utf8 = texts.substr(textOffset, cell.length);
         textOffset += cell.length;
+        if (cell.kind == StagedTable::kSuperseded) continue;
+        const std::u16string_view text = ConvertUtf8ToUtf16(utf8, scratch_);
         if (text.size() > kMaxTextUnits) return kGridletTooLarge;
         if (object_.SetCell(target, columns_[cell.column], cell.kind, text.data(),
                             static_cast<int32_t>(text.size())) != 1) {
@@ -71,14 +107,23 @@ class Loader {
 }  // namespace
 
 int32_t LoadStagedTable(const StagedTable& table, IDataBoundObject& object, int32_t mode) noexcept {
-  if (object.BeginLoad(mode) != 1) return kGridletObjectRefused;
   int32_t status;
   try {
-    status = Loader(table, object, mode).Run();
+    Loader loader(table, object, mode);
+    status = loader.Prepare();
+    if (status != 0) return status;
+    if (object.BeginLoad(mode) != 1) return kGridletObjectRefused;
+    try {
+      status = loader.Run();
+    } catch (const std::bad_alloc&) {
+      status = kGridletOutOfMemory;
+    } catch (...) {
+      status = kGridletFailed;
+    }
   } catch (const std::bad_alloc&) {
-    status = kGridletOutOfMemory;
+    return kGridletOutOfMemory;  // before the load
   } catch (...) {
-    status = kGridletFailed;
+    return kGridletFailed;
   }
   if (status != 0) {
     object.EndLoad(0);
@@ -88,7 +133,7 @@ int32_t LoadStagedTable(const StagedTable& table, IDataBoundObject& object, int3
     object.EndLoad(0);  // in case the object kept the load open
     return kGridletObjectRefused;
   }
-  return static_cast<int32_t>(table.RowCount());  // at most StagedTable::kMaxCount
+  return kGridletImported;
 }
 
 }  // namespace RESTClient::gridlet

@@ -12,8 +12,10 @@ namespace RESTClient::gridlet {
 // kLoadReplace: the staged columns and rows become the object's.
 // kLoadAppend: the rows are added after the object's; staged columns that
 // the object has already are matched by name, the others are added (the
-// existing rows get null there). The number of rows loaded, or
-// kGridletObjectRefused, kGridletTooLarge or kGridletOutOfMemory.
+// existing rows get null there). The table that would result is checked
+// against the import's caps (ImportCaps.h) before the object is touched.
+// kGridletImported, or kGridletBeyondCaps, kGridletObjectRefused,
+// kGridletTooLarge or kGridletOutOfMemory.
 int32_t LoadStagedTable(const StagedTable& table, IDataBoundObject& object, int32_t mode) noexcept;
 
 }  // namespace RESTClient::gridlet

@@ -3,7 +3,10 @@
 #include <string_view>
 #include <vector>
 
+#include "GridletStatus.h"
+#include "ImportCaps.h"
 #include "JsonStringEscape.h"
+#include "JsonTextCheck.h"
 
 namespace RESTClient::gridlet {
 
@@ -40,22 +43,20 @@ class Writer {
     if (singleObject_) {
       int32_t row = -1;
       if (!FindSingleRow(row)) return false;
-      return WriteRow(row, 0);
+      return WriteRow(row, 0) && WithinImportCaps();
     }
     out_.push_back(u'[');
-    bool anyRow = false;
     for (int32_t row = selection_.firstRow; row < selection_.endRow; ++row) {
       bool selected = false;
       if (!IsSelected(row, selected)) return false;
       if (!selected) continue;
-      if (anyRow) out_.push_back(u',');
+      if (rowsWritten_ > 0) out_.push_back(u',');
       NewLine(1);
       if (!WriteRow(row, 1)) return false;
-      anyRow = true;
     }
-    if (anyRow) NewLine(0);
+    if (rowsWritten_ > 0) NewLine(0);
     out_.push_back(u']');
-    return true;
+    return WithinImportCaps();
   }
 
  private:
@@ -70,11 +71,14 @@ class Writer {
         return false;
       }
       std::u16string member;
-      AppendJsonString(member, std::u16string_view(name, static_cast<size_t>(length)));
+      if (!AppendJsonString(member, std::u16string_view(name, static_cast<size_t>(length)))) {
+        return false;
+      }
       member.push_back(u':');
       if (pretty_) member.push_back(u' ');
       names_.push_back(std::move(member));
     }
+    columnWritten_.assign(names_.size(), false);
     return true;
   }
 
@@ -111,28 +115,49 @@ class Writer {
       if (kind == kCellNull && omitNulls_) continue;
       if (anyMember) out_.push_back(u',');
       NewLine(level + 1);
-      out_ += names_[static_cast<size_t>(column - selection_.firstColumn)];
-      const std::u16string_view value(text, static_cast<size_t>(length));
-      switch (kind) {
-        case kCellNull:
-          out_ += u"null";
-          break;
-        case kCellString:
-          AppendJsonString(out_, value);
-          break;
-        case kCellNumber:
-        case kCellBoolean:
-        case kCellJson:
-          out_ += value;
-          break;
-        default:
-          return false;
-      }
+      const auto selected = static_cast<size_t>(column - selection_.firstColumn);
+      out_ += names_[selected];
+      if (!WriteValue(kind, std::u16string_view(text, static_cast<size_t>(length)))) return false;
+      columnWritten_[selected] = true;
+      ++membersWritten_;
       anyMember = true;
     }
     if (anyMember) NewLine(level);
     out_.push_back(u'}');
+    ++rowsWritten_;
     return true;
+  }
+
+  // A cell's value, when its text is one that an import reads back.
+  bool WriteValue(int32_t kind, std::u16string_view value) {
+    switch (kind) {
+      case kCellNull:
+        out_ += u"null";
+        return true;
+      case kCellString:
+        return AppendJsonString(out_, value);
+      case kCellNumber:
+        if (!IsJsonNumber(value)) return false;
+        break;
+      case kCellBoolean:
+        if (value != u"true" && value != u"false") return false;
+        break;
+      case kCellJson:
+        if (!IsJsonContainer(value, kGridletMaxCellDepth)) return false;
+        break;
+      default:
+        return false;
+    }
+    out_ += value;
+    return true;
+  }
+
+  // The table that an import makes of the text: the rows written, the
+  // columns that have a member in them.
+  bool WithinImportCaps() const {
+    int64_t columns = 0;
+    for (const bool written : columnWritten_) columns += written ? 1 : 0;
+    return TableWithinCaps(rowsWritten_, columns, membersWritten_);
   }
 
   void NewLine(int32_t level) {
@@ -148,6 +173,9 @@ class Writer {
   const bool omitNulls_;
   const bool singleObject_;
   std::vector<std::u16string> names_;
+  std::vector<bool> columnWritten_;  // of each selected column
+  int64_t rowsWritten_ = 0;
+  int64_t membersWritten_ = 0;
 };
 
 }  // namespace

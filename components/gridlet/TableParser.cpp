@@ -1,12 +1,12 @@
 #include "TableParser.h"
 
 #include <new>
-#include <nlohmann/json.hpp>
 #include <stdexcept>
+#include <string_view>
 
 #include "GridletStatus.h"
+#include "JsonReader.h"
 #include "TableSaxHandler.h"
-#include "TrackingIterator.h"
 
 namespace RESTClient::gridlet {
 
@@ -16,46 +16,43 @@ int32_t StatusOf(TableSaxHandler::Outcome outcome) {
   switch (outcome) {
     case TableSaxHandler::Outcome::kTable:
       return 0;
-    case TableSaxHandler::Outcome::kInvalidJson:
-      return kGridletInvalidJson;
     case TableSaxHandler::Outcome::kNotATable:
       return kGridletNotATable;
     case TableSaxHandler::Outcome::kTooDeep:
       return kGridletTooDeep;
+    case TableSaxHandler::Outcome::kBeyondCaps:
+      return kGridletBeyondCaps;
     case TableSaxHandler::Outcome::kParseAsOneRow:
       break;
   }
   return kGridletFailed;
 }
 
-TableSaxHandler::Outcome Parse(const char* begin, const char* end, StagedTable& table,
-                               bool objectIsOneRow) {
+// 0, a status, or 1 when the top object must be read again as one row.
+int32_t Parse(std::string_view body, StagedTable& table, bool objectIsOneRow) {
   table.Clear();
-  ParsePosition position{begin, end, begin};
-  TableSaxHandler handler(table, position, objectIsOneRow);
-  // The parser skips a byte order mark itself; strict: nothing but white space may
-  // follow the value.
-  const bool parsed = nlohmann::json::sax_parse(TrackingIterator(begin, &position),
-                                                TrackingIterator(end, &position), &handler,
-                                                nlohmann::json::input_format_t::json, true, false);
-  if (!parsed && handler.Result() == TableSaxHandler::Outcome::kTable) {
-    return TableSaxHandler::Outcome::kInvalidJson;
+  TableSaxHandler handler(table, objectIsOneRow);
+  switch (ReadJson(body, handler)) {
+    case JsonReadResult::kRead:
+      return 0;
+    case JsonReadResult::kInvalid:
+      return kGridletInvalidJson;
+    case JsonReadResult::kStopped:
+      break;
   }
-  return handler.Result();
+  if (handler.Result() == TableSaxHandler::Outcome::kParseAsOneRow) return 1;
+  return StatusOf(handler.Result());
 }
 
 }  // namespace
 
 int32_t ParseTable(const uint8_t* bytes, uint32_t length, StagedTable& table) noexcept {
   try {
-    const char* begin = reinterpret_cast<const char*>(bytes);
-    const char* end = begin + length;
+    const std::string_view body(reinterpret_cast<const char*>(bytes), length);
     table.ReserveTexts(length);
-    TableSaxHandler::Outcome outcome = Parse(begin, end, table, false);
-    if (outcome == TableSaxHandler::Outcome::kParseAsOneRow) {
-      outcome = Parse(begin, end, table, true);
-    }
-    return StatusOf(outcome);
+    int32_t status = Parse(body, table, false);
+    if (status == 1) status = Parse(body, table, true);
+    return status;
   } catch (const std::bad_alloc&) {
     return kGridletOutOfMemory;
   } catch (const std::length_error&) {

@@ -6,18 +6,8 @@
 
 namespace RESTClient::gridlet {
 
-namespace {
-
-bool IsNumberByte(char byte) {
-  return (byte >= '0' && byte <= '9') || byte == '-' || byte == '+' || byte == '.' || byte == 'e' ||
-         byte == 'E';
-}
-
-}  // namespace
-
-TableSaxHandler::TableSaxHandler(StagedTable& table, const ParsePosition& position,
-                                 bool objectIsOneRow)
-    : table_(table), texts_(table.Texts()), position_(position), objectIsOneRow_(objectIsOneRow) {}
+TableSaxHandler::TableSaxHandler(StagedTable& table, bool objectIsOneRow)
+    : table_(table), texts_(table.Texts()), objectIsOneRow_(objectIsOneRow) {}
 
 TableSaxHandler::Place TableSaxHandler::PlaceOfValue() const {
   if (depth_ == 0) return Place::kTop;
@@ -31,18 +21,23 @@ bool TableSaxHandler::Stop(Outcome outcome) {
   return false;
 }
 
-void TableSaxHandler::BeginRow() {
-  table_.BeginRow();
+bool TableSaxHandler::BeginRow() {
+  if (!table_.BeginRow()) return Stop(Outcome::kBeyondCaps);
   inRow_ = true;
+  return true;
+}
+
+bool TableSaxHandler::SetColumn(std::string_view key) {
+  column_ = table_.ColumnFor(key);
+  return column_ != StagedTable::kNoColumn || Stop(Outcome::kBeyondCaps);
 }
 
 // The top object's first member turned out not to open an array: the
 // object is one row, and that member is its first cell.
-void TableSaxHandler::BecomeOneRow() {
+bool TableSaxHandler::BecomeOneRow() {
   shape_ = Shape::kOneRow;
   rowDepth_ = 1;
-  BeginRow();
-  column_ = table_.ColumnFor(firstKey_);
+  return BeginRow() && SetColumn(firstKey_);
 }
 
 // Something other than an object where a row belongs.
@@ -56,17 +51,6 @@ void TableSaxHandler::NestedSeparator() {
   if (level.isArray && level.members++ > 0) texts_.push_back(',');
 }
 
-// The parser has just read the byte after the number (or reached the end
-// of the body), so the number's text ends there and begins after the last
-// byte before it that cannot be part of a number.
-std::string_view TableSaxHandler::RawNumberText() const {
-  const char* end = position_.cursor;
-  if (!(end == position_.end && end > position_.begin && IsNumberByte(end[-1]))) --end;
-  const char* begin = end;
-  while (begin > position_.begin && IsNumberByte(begin[-1])) --begin;
-  return std::string_view(begin, static_cast<size_t>(end - begin));
-}
-
 bool TableSaxHandler::Scalar(int32_t kind, std::string_view text) {
   switch (PlaceOfValue()) {
     case Place::kTop:
@@ -74,7 +58,7 @@ bool TableSaxHandler::Scalar(int32_t kind, std::string_view text) {
     case Place::kRowSlot:
       return NotARowHere();
     case Place::kFirstMember:
-      BecomeOneRow();
+      if (!BecomeOneRow()) return false;
       [[fallthrough]];
     case Place::kCell:
       if (kind != kCellNull) texts_.append(text);  // a null cell has no text
@@ -94,7 +78,9 @@ bool TableSaxHandler::Scalar(int32_t kind, std::string_view text) {
 
 bool TableSaxHandler::StartContainer(bool isArray) {
   const Place place = PlaceOfValue();
-  if (++depth_ > kGridletMaxDepth) return Stop(Outcome::kTooDeep);
+  if (++depth_ > kGridletMaxDepth || (inRow_ && depth_ - rowDepth_ > kGridletMaxCellDepth)) {
+    return Stop(Outcome::kTooDeep);
+  }
   switch (place) {
     case Place::kTop:
       if (isArray) {
@@ -103,7 +89,7 @@ bool TableSaxHandler::StartContainer(bool isArray) {
       } else if (objectIsOneRow_) {
         shape_ = Shape::kOneRow;
         rowDepth_ = 1;
-        BeginRow();
+        return BeginRow();
       } else {
         shape_ = Shape::kPendingWrapper;
       }
@@ -114,12 +100,11 @@ bool TableSaxHandler::StartContainer(bool isArray) {
         rowDepth_ = 3;
         return true;
       }
-      BecomeOneRow();
+      if (!BecomeOneRow()) return false;
       break;  // the member's object is a json cell
     case Place::kRowSlot:
       if (isArray) return NotARowHere();
-      BeginRow();
-      return true;
+      return BeginRow();
     case Place::kCell:
       break;
     case Place::kNested:
@@ -141,77 +126,57 @@ bool TableSaxHandler::EndContainer(bool isArray) {
   } else if (shape_ == Shape::kPendingWrapper && depth_ == 1) {
     // "{}": one row without cells.
     shape_ = Shape::kOneRow;
-    table_.BeginRow();
+    if (!table_.BeginRow()) return Stop(Outcome::kBeyondCaps);
   }
   --depth_;
   return true;
 }
 
-bool TableSaxHandler::null() {
+bool TableSaxHandler::Null() {
   return Scalar(kCellNull, "null");
 }
 
-bool TableSaxHandler::boolean(bool value) {
+bool TableSaxHandler::Boolean(bool value) {
   return Scalar(kCellBoolean, value ? "true" : "false");
 }
 
-bool TableSaxHandler::number_integer(nlohmann::json::number_integer_t) {
-  return Scalar(kCellNumber, RawNumberText());
+bool TableSaxHandler::Number(std::string_view text) {
+  return Scalar(kCellNumber, text);
 }
 
-bool TableSaxHandler::number_unsigned(nlohmann::json::number_unsigned_t) {
-  return Scalar(kCellNumber, RawNumberText());
+bool TableSaxHandler::String(std::string_view text) {
+  return Scalar(kCellString, text);
 }
 
-// Not the parser's text: it puts the locale's decimal point in place of
-// the body's ".".
-bool TableSaxHandler::number_float(nlohmann::json::number_float_t, const std::string&) {
-  return Scalar(kCellNumber, RawNumberText());
-}
-
-bool TableSaxHandler::string(std::string& value) {
-  return Scalar(kCellString, value);
-}
-
-bool TableSaxHandler::binary(nlohmann::json::binary_t&) {
-  return Stop(Outcome::kInvalidJson);  // not produced by JSON text
-}
-
-bool TableSaxHandler::start_object(std::size_t) {
+bool TableSaxHandler::StartObject() {
   return StartContainer(false);
 }
 
-bool TableSaxHandler::end_object() {
+bool TableSaxHandler::EndObject() {
   return EndContainer(false);
 }
 
-bool TableSaxHandler::start_array(std::size_t) {
+bool TableSaxHandler::StartArray() {
   return StartContainer(true);
 }
 
-bool TableSaxHandler::end_array() {
+bool TableSaxHandler::EndArray() {
   return EndContainer(true);
 }
 
-bool TableSaxHandler::key(std::string& name) {
-  if (inRow_ && depth_ == rowDepth_) {
-    column_ = table_.ColumnFor(name);
-  } else if (inRow_) {
+bool TableSaxHandler::Key(std::string_view name) {
+  if (inRow_ && depth_ == rowDepth_) return SetColumn(name);
+  if (inRow_) {
     NestedLevel& level = nested_.back();
     if (level.members++ > 0) texts_.push_back(',');
     AppendJsonString(texts_, name);
     texts_.push_back(':');
   } else if (shape_ == Shape::kPendingWrapper) {
-    firstKey_.swap(name);
+    firstKey_.assign(name);
   } else if (shape_ == Shape::kWrapper) {
     return Stop(Outcome::kParseAsOneRow);  // a second member: no wrapper
   }
   return true;
-}
-
-bool TableSaxHandler::parse_error(std::size_t, const std::string&,
-                                  const nlohmann::json::exception&) {
-  return Stop(Outcome::kInvalidJson);
 }
 
 }  // namespace RESTClient::gridlet

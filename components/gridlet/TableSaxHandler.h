@@ -1,5 +1,5 @@
-// Receives the JSON parser's events for a body and stages its rows
-// (StagedTable). The shapes of a body that make a table:
+// Receives the JSON reader's events for a body (JsonReader.h) and stages
+// its rows (StagedTable). The shapes of a body that make a table:
 //
 //   [ {...}, {...} ]    an array of objects: one row each
 //   { "key": [ {...}, ... ] }
@@ -15,45 +15,39 @@
 // An object is seen as a wrapped array as soon as its first member's value
 // opens an array. When the object turns out to be something else (a
 // second member, an element that is not an object), the handler asks for
-// the body to be parsed again with the top object as one row.
+// the body to be read again with the top object as one row.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
-#include <nlohmann/json.hpp>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "StagedTable.h"
-#include "TrackingIterator.h"
 
 namespace RESTClient::gridlet {
 
 class TableSaxHandler {
  public:
-  enum class Outcome { kTable, kInvalidJson, kNotATable, kTooDeep, kParseAsOneRow };
+  enum class Outcome { kTable, kNotATable, kTooDeep, kBeyondCaps, kParseAsOneRow };
 
   // With `objectIsOneRow` a top-level object is always one row.
-  TableSaxHandler(StagedTable& table, const ParsePosition& position, bool objectIsOneRow);
+  TableSaxHandler(StagedTable& table, bool objectIsOneRow);
 
-  // Valid once the parser has returned.
+  // What the handler made of the events so far: kTable unless it stopped.
   Outcome Result() const { return outcome_; }
 
-  // The parser's SAX interface (nlohmann::json::json_sax_t).
-  bool null();
-  bool boolean(bool value);
-  bool number_integer(nlohmann::json::number_integer_t value);
-  bool number_unsigned(nlohmann::json::number_unsigned_t value);
-  bool number_float(nlohmann::json::number_float_t value, const std::string& parsedText);
-  bool string(std::string& value);
-  bool binary(nlohmann::json::binary_t& value);
-  bool start_object(std::size_t elements);
-  bool key(std::string& name);
-  bool end_object();
-  bool start_array(std::size_t elements);
-  bool end_array();
-  bool parse_error(std::size_t position, const std::string& lastToken,
-                   const nlohmann::json::exception& error);
+  // The reader's events (JsonReader.h).
+  bool Null();
+  bool Boolean(bool value);
+  bool Number(std::string_view text);
+  bool String(std::string_view text);
+  bool Key(std::string_view name);
+  bool StartObject();
+  bool EndObject();
+  bool StartArray();
+  bool EndArray();
 
  private:
   enum class Shape { kNone, kRowsArray, kPendingWrapper, kWrapper, kOneRow };
@@ -68,16 +62,15 @@ class TableSaxHandler {
   bool Scalar(int32_t kind, std::string_view text);
   bool StartContainer(bool isArray);
   bool EndContainer(bool isArray);
-  void BeginRow();
-  void BecomeOneRow();
+  bool BeginRow();
+  bool BecomeOneRow();
+  bool SetColumn(std::string_view key);
   bool NotARowHere();
   void NestedSeparator();
-  std::string_view RawNumberText() const;
   bool Stop(Outcome outcome);
 
   StagedTable& table_;
   std::string& texts_;
-  const ParsePosition& position_;
   const bool objectIsOneRow_;
   Outcome outcome_ = Outcome::kTable;
 

@@ -82,8 +82,9 @@ int main(int argc, char** argv) {
     // 5. The retrieval: the rows arrive in the table.
     DataTable table;
     const int32_t status = client->RetrieveGet(&table, WideString(Widen(argv[2])), authorization);
-    if (status >= 0) {
-      std::printf("%d rows\n%s", status, Narrow(client->ExportObjectText(&table)).c_str());
+    if (status == kStatusSuccess) {
+      std::printf("%d rows\n%s", table.RowCount(),
+                  Narrow(client->ExportObjectText(&table)).c_str());
       std::printf("\n");
     } else {
       std::fprintf(stderr, "retrieval failed: %d (HTTP %d)\n", status,

@@ -1,5 +1,6 @@
 // DataTable's loads: BeginLoad notes what EndLoad(0) needs to put the
-// table back. A replacing load sets the content aside whole (moved, not
+// table back, and where the rows of the load begin, which EndLoad(1) makes
+// unchanged. A replacing load sets the content aside whole (moved, not
 // copied); an appending load notes where each column and the rows end,
 // which is enough because in a load only the rows it added may be written.
 #include "DataTable.h"
@@ -33,7 +34,12 @@ int32_t DataTable::BeginLoad(int32_t mode) noexcept {
 int32_t DataTable::EndLoad(int32_t commit) noexcept {
   if (!load_ || (commit != 0 && commit != 1)) return -1;
   if (commit == 1) {
-    for (uint8_t& state : rowStates_) state = kRowUnchanged;
+    // The load's rows are what the source holds; the rows that were there
+    // before an append keep their states, and with them their pending
+    // edits.
+    for (size_t row = load_->firstNewRow; row < rowStates_.size(); ++row) {
+      rowStates_[row] = kRowUnchanged;
+    }
   } else {
     RollBackLoad();
   }

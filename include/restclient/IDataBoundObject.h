@@ -22,8 +22,8 @@
 //   The type never refuses a write: it describes the values, each cell
 //   keeps its own kind.
 // - A row has a state (kRow...): added when AddRow made it, modified once a
-//   cell of an unchanged row is written; AcceptChanges and every finished
-//   load make all rows unchanged.
+//   cell of an unchanged row is written; AcceptChanges makes all rows
+//   unchanged, a finished load the rows it added.
 //
 // Calling conventions
 // - Rows and columns are numbered from 0. Counts and indices are at most
@@ -120,9 +120,10 @@ class IDataBoundObject {
   // Starts a load in a kLoad... mode: 1, or -1 when a load is open already.
   /* 13 */ virtual int32_t BeginLoad(int32_t mode) noexcept = 0;
   // Ends the open load. With `commit` 1 the table keeps what the load made
-  // and every row becomes unchanged; with 0 the table is put back exactly
-  // as it was at BeginLoad. 1, or -1 when no load is open or `commit` is
-  // neither 0 nor 1.
+  // and the rows the load added become unchanged (in a kLoadAppend load
+  // the rows that were there keep their states); with 0 the table is put
+  // back exactly as it was at BeginLoad. 1, or -1 when no load is open or
+  // `commit` is neither 0 nor 1.
   /* 14 */ virtual int32_t EndLoad(int32_t commit) noexcept = 0;
   /* 15 */ virtual int32_t Reserved15() noexcept = 0;
   /* 16 */ virtual int32_t Reserved16() noexcept = 0;

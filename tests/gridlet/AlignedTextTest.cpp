@@ -8,7 +8,7 @@ TEST(AlignedText, AlignsTypedColumns) {
   DataTable table;
   ASSERT_EQ(Import(table, R"([{"id":1,"name":"Ann","price":9.5,"ok":true,"tags":["a","b"]},)"
                           R"({"id":12,"name":"Bartholomew","price":null,"ok":false,"tags":null}])"),
-            2);
+            kGridletImported);
   EXPECT_EQ(table.ToAlignedText(),
             "    id | name        |  price | ok      | tags\n"
             "number | string      | number | boolean | json\n"
@@ -20,7 +20,7 @@ TEST(AlignedText, AlignsTypedColumns) {
 
 TEST(AlignedText, NumberColumnsAlignTheirHeadsRight) {
   DataTable table;
-  ASSERT_EQ(Import(table, R"([{"amount":1234567890.25}])"), 1);
+  ASSERT_EQ(Import(table, R"([{"amount":1234567890.25}])"), kGridletImported);
   EXPECT_EQ(table.ToAlignedText(),
             "       amount\n"
             "       number\n"
@@ -31,7 +31,7 @@ TEST(AlignedText, NumberColumnsAlignTheirHeadsRight) {
 
 TEST(AlignedText, MixedColumnsAlignEachCellByItsKind) {
   DataTable table;
-  ASSERT_EQ(Import(table, R"([{"v":10},{"v":"ten"},{"v":null}])"), 3);
+  ASSERT_EQ(Import(table, R"([{"v":10},{"v":"ten"},{"v":null}])"), kGridletImported);
   EXPECT_EQ(table.ToAlignedText(),
             "v\n"
             "mixed\n"
@@ -47,7 +47,7 @@ TEST(AlignedText, WidthsAreTerminalColumns) {
   // Kana and CJK take two columns, a combining accent none, Latin one.
   ASSERT_EQ(Import(table, R"([{"name":"\u62b9\u8336\u30bb\u30c3\u30c8","n":1},)"
                           R"({"name":"Cafe\u0301","n":2},{"name":"Plain notebook","n":3}])"),
-            3);
+            kGridletImported);
   EXPECT_EQ(table.ToAlignedText(),
             "name           |      n\n"
             "string         | number\n"
@@ -60,7 +60,7 @@ TEST(AlignedText, WidthsAreTerminalColumns) {
 
 TEST(AlignedText, ControlCharactersAreEscapedAndWidthsCountColumns) {
   DataTable table;
-  ASSERT_EQ(Import(table, R"([{"s":"a\nb\t\u0000","t":"\u00e9\ud83d\ude00"}])"), 1);
+  ASSERT_EQ(Import(table, R"([{"s":"a\nb\t\u0000","t":"\u00e9\ud83d\ude00"}])"), kGridletImported);
   ASSERT_EQ(table.AddRow(), 1);
   const char16_t lone[] = {0xD800, u'x'};
   ASSERT_TRUE(table.SetString(1, 1, std::u16string_view(lone, 2)));
@@ -76,9 +76,9 @@ TEST(AlignedText, ControlCharactersAreEscapedAndWidthsCountColumns) {
 TEST(AlignedText, TablesWithoutColumnsOrRows) {
   DataTable table;
   EXPECT_EQ(table.ToAlignedText(), "(0 rows)\n");
-  ASSERT_EQ(Import(table, "[{},{}]"), 2);
+  ASSERT_EQ(Import(table, "[{},{}]"), kGridletImported);
   EXPECT_EQ(table.ToAlignedText(), "(2 rows)\n");
-  ASSERT_EQ(Import(table, R"({"items":[]})"), 0);
+  ASSERT_EQ(Import(table, R"({"items":[]})"), kGridletImported);
   ASSERT_EQ(table.AddColumn(u"only"), 0);
   EXPECT_EQ(table.ToAlignedText(), "only\nuntyped\n-------\n(0 rows)\n");
 }

@@ -84,6 +84,23 @@ TEST(CellText, FitsItsKind) {
   }
 }
 
+// A json cell as deep as the table's text can carry it back into an
+// import: inside the array of rows and a row's object.
+TEST(CellText, AJsonCellNestsAsDeepAsAnImportTakesIt) {
+  const auto arrays = [](size_t levels) {
+    return std::u16string(levels, u'[') + std::u16string(levels, u']');
+  };
+  EXPECT_TRUE(FitsCellKind(kCellJson, arrays(kJsonCellMaxDepth)));
+  EXPECT_FALSE(FitsCellKind(kCellJson, arrays(kJsonCellMaxDepth + 1)));
+  EXPECT_EQ(kJsonCellMaxDepth, 510u);
+  // Depth counts arrays and objects alike.
+  std::u16string objects;
+  for (size_t level = 1; level < kJsonCellMaxDepth; ++level) objects += u"{\"a\":";
+  objects += u"[]" + std::u16string(kJsonCellMaxDepth - 1, u'}');
+  EXPECT_TRUE(FitsCellKind(kCellJson, objects));
+  EXPECT_FALSE(FitsCellKind(kCellJson, u"[" + objects + u"]"));
+}
+
 TEST(CellText, DeepNestingNeedsNoRecursion) {
   const std::u16string deep = std::u16string(100000, u'[') + std::u16string(100000, u']');
   EXPECT_TRUE(IsJsonContainer(deep));

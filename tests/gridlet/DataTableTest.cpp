@@ -196,7 +196,7 @@ TEST(DataTableLoads, RollBackExactly) {
   }
 }
 
-TEST(DataTableLoads, CommitKeepsTheResultAndAcceptsChanges) {
+TEST(DataTableLoads, CommitKeepsTheResultAndMakesTheLoadsRowsUnchanged) {
   DataTable table;
   FillSample(table);
   ASSERT_EQ(table.BeginLoad(kLoadAppend), 1);
@@ -206,8 +206,8 @@ TEST(DataTableLoads, CommitKeepsTheResultAndAcceptsChanges) {
   EXPECT_EQ(Dump(table),
             "id:number name:string tags:json\n"
             "unchanged: 1 | \"Ann\" | json [\"a\"]\n"
-            "unchanged: 2 | \"Bob\" | null\n"
-            "unchanged: 3.50 | null | null\n"
+            "modified: 2 | \"Bob\" | null\n"
+            "added: 3.50 | null | null\n"
             "unchanged: 9 | null | null\n");
 }
 

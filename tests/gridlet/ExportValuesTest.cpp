@@ -43,7 +43,7 @@ ExportCall D(int32_t firstRow, int32_t lastRow, int32_t options, int32_t firstCo
 void FillTable(DataTable& table) {
   ASSERT_EQ(Import(table, R"([{"id":1,"name":"a","note":null},{"id":2,"name":"b","note":"x"},)"
                           R"({"id":4,"name":"d","note":null}])"),
-            3);
+            kGridletImported);
   ASSERT_TRUE(table.SetString(1, 2, u"y"));
   const int32_t added = table.AddRow();
   ASSERT_TRUE(table.SetNumber(added, 0, 3));

@@ -1,6 +1,8 @@
 #include "GridletFixture.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <cstring>
 
 #include "support/LibraryEntry.h"
 #include "support/WideText.h"
@@ -146,8 +148,25 @@ std::string ExportAll(IDataBoundObject& object) {
   return Utf8(exporter->ExportB(0, kExportToEnd));
 }
 
+std::string RepeatedRows(std::string_view row, size_t rows) {
+  if (rows == 0) return "[]";
+  const size_t unit = row.size() + 1;  // the row and its comma
+  std::string body(1 + rows * unit, '\0');
+  body[0] = '[';
+  std::memcpy(&body[1], row.data(), row.size());
+  body[unit] = ',';
+  for (size_t filled = unit; filled < rows * unit;) {
+    const size_t copied = std::min(filled, rows * unit - filled);
+    std::memcpy(&body[1 + filled], &body[1], copied);
+    filled += copied;
+  }
+  body.back() = ']';  // in place of the last comma
+  return body;
+}
+
 void FillSample(DataTable& table) {
-  ASSERT_EQ(Import(table, R"([{"id":1,"name":"Ann","tags":["a"]},{"id":2,"name":null}])"), 2);
+  ASSERT_EQ(Import(table, R"([{"id":1,"name":"Ann","tags":["a"]},{"id":2,"name":null}])"),
+            kGridletImported);
   ASSERT_TRUE(table.SetString(1, 1, u"Bob"));
   const int32_t added = table.AddRow();
   ASSERT_EQ(added, 2);

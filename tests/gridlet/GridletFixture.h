@@ -56,6 +56,10 @@ std::string Dump(const DataTable& table);
 // The whole table's export (ExportB(0, -1)) in UTF-8.
 std::string ExportAll(IDataBoundObject& object);
 
+// A JSON array of `rows` copies of `row`, made by doubling copies so that
+// hundreds of MiB take a moment in a build without optimisation too.
+std::string RepeatedRows(std::string_view row, size_t rows);
+
 // A table with typed columns, all three row states and a null cell, to
 // import into: failures must leave it exactly as it is.
 void FillSample(DataTable& table);

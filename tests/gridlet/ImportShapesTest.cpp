@@ -10,7 +10,7 @@ struct ShapeCase {
   const char* name;
   std::string body;
   int32_t rows;
-  const char* dump;
+  std::string dump;
 };
 
 void PrintTo(const ShapeCase& shape, std::ostream* out) {
@@ -22,7 +22,8 @@ class ImportShapes : public ::testing::TestWithParam<ShapeCase> {};
 TEST_P(ImportShapes, FillTheTable) {
   const ShapeCase& shape = GetParam();
   DataTable table;
-  ASSERT_EQ(Import(table, shape.body), shape.rows);
+  ASSERT_EQ(Import(table, shape.body), kGridletImported);
+  EXPECT_EQ(table.RowCount(), shape.rows);
   EXPECT_EQ(Dump(table), shape.dump);
 }
 
@@ -74,7 +75,25 @@ const ShapeCase kShapes[] = {
      "v:untyped\nunchanged: null\nunchanged: null\n"},
     {"NullsDoNotChangeAType", R"([{"v":null},{"v":false},{"v":null}])", 3,
      "v:boolean\nunchanged: null\nunchanged: false\nunchanged: null\n"},
-    {"DuplicateKeyTheLastWins", R"([{"a":1,"a":"two"}])", 1, "a:mixed\nunchanged: \"two\"\n"},
+    // A key given twice keeps its last value, and the column the kind of it.
+    {"DuplicateKeyTheLastWins", R"([{"a":1,"a":"two"}])", 1, "a:string\nunchanged: \"two\"\n"},
+    {"DuplicateKeyAStringThenANumber", R"([{"a":"x","a":1}])", 1, "a:number\nunchanged: 1\n"},
+    {"DuplicateKeyEndingInNull", R"([{"a":1,"b":true,"a":null}])", 1,
+     "a:untyped b:boolean\nunchanged: null | true\n"},
+    {"DuplicateKeyOverANestedValue", R"([{"a":{"k":[1]},"a":false},{"a":true}])", 2,
+     "a:boolean\nunchanged: false\nunchanged: true\n"},
+    {"DuplicateKeyThreeTimes", R"([{"a":[1],"a":"s","a":2.5}])", 1, "a:number\nunchanged: 2.5\n"},
+    {"DuplicateKeysInOneObjectRow", R"({"a":[1],"a":"s"})", 1, "a:string\nunchanged: \"s\"\n"},
+    {"DuplicateKeyAfterAWrappedArray", R"({"a":[{"x":1}],"a":2})", 1, "a:number\nunchanged: 2\n"},
+    {"DuplicateKeyInANestedValueStaysInItsText", R"([{"o":{"k":1,"k":2}}])", 1,
+     "o:json\nunchanged: json {\"k\":1,\"k\":2}\n"},
+    // Every number of the JSON grammar, whatever its size, as written.
+    {"NumbersBeyondADouble",
+     R"([{"a":1e400,"b":-1e-400,"c":1E+99999,"d":123456789012345678901234567890e-5}])", 1,
+     "a:number b:number c:number d:number\n"
+     "unchanged: 1e400 | -1e-400 | 1E+99999 | 123456789012345678901234567890e-5\n"},
+    {"IntegerOf400Digits", "[{\"n\":-" + std::string(400, '9') + "}]", 1,
+     "n:number\nunchanged: -" + std::string(400, '9') + "\n"},
     {"NumbersAsWritten",
      R"([{"a":1.0,"b":12345678901234567890,"c":-0,"d":1E+2,"e":-12,"f":0.5e-3,"g":-0.0,"h":0}])", 1,
      "a:number b:number c:number d:number e:number f:number g:number h:number\n"
@@ -90,13 +109,19 @@ const ShapeCase kShapes[] = {
 
 INSTANTIATE_TEST_SUITE_P(Bodies, ImportShapes, ::testing::ValuesIn(kShapes), CaseName<ShapeCase>);
 
-// The deepest nesting accepted: the body's array is level 1.
+// The deepest nesting accepted: the body's array is level 1, a value in a
+// row nests at most kGridletMaxCellDepth levels, in every shape of body.
 TEST(ImportDepth, AcceptsTheDeepestAllowedNesting) {
   const int32_t inner = kGridletMaxDepth - 2;  // inside [ { "a": ... } ]
-  const std::string body = "[{\"a\":" + std::string(inner, '[') + std::string(inner, ']') + "}]";
-  DataTable table;
-  ASSERT_EQ(Import(table, body), 1);
-  EXPECT_EQ(table.CellAt(0, 0)->text.size(), static_cast<size_t>(2 * inner));
+  ASSERT_EQ(inner, kGridletMaxCellDepth);
+  const std::string nested = std::string(inner, '[') + std::string(inner, ']');
+  for (const std::string& body : {"[{\"a\":" + nested + "}]", "{\"a\":" + nested + "}"}) {
+    SCOPED_TRACE(body.substr(0, 8));
+    DataTable table;
+    ASSERT_EQ(Import(table, body), kGridletImported);
+    EXPECT_EQ(table.CellAt(0, 0)->text.size(), static_cast<size_t>(2 * inner));
+    EXPECT_EQ(ExportAll(table), "[{\"a\":" + nested + "}]");
+  }
 }
 
 }  // namespace

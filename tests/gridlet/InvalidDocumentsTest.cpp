@@ -45,7 +45,11 @@ const InvalidCase kInvalid[] = {
     {"Comment", R"(/* rows */ [{"a":1}])", kGridletInvalidJson},
     {"LeadingZero", R"([{"a":01}])", kGridletInvalidJson},
     {"NaN", R"([{"a":NaN}])", kGridletInvalidJson},
-    {"NumberBeyondADouble", R"([{"a":1e400}])", kGridletInvalidJson},
+    {"ExponentWithoutDigits", R"([{"a":1e}])", kGridletInvalidJson},
+    {"FractionWithoutDigits", R"([{"a":1.e5}])", kGridletInvalidJson},
+    {"PlusSign", R"([{"a":+1}])", kGridletInvalidJson},
+    {"MinusAlone", R"([{"a":-}])", kGridletInvalidJson},
+    {"InfinityWord", R"([{"a":Infinity}])", kGridletInvalidJson},
     {"InvalidUtf8Byte", "[{\"a\":\"\xFF\"}]", kGridletInvalidJson},
     {"OverlongUtf8", "[{\"a\":\"\xC0\xAF\"}]", kGridletInvalidJson},
     {"Utf8EncodedSurrogate", "[{\"a\":\"\xED\xA0\x80\"}]", kGridletInvalidJson},
@@ -64,6 +68,9 @@ const InvalidCase kInvalid[] = {
     {"ArrayWithAStringAfterRows", R"([{"a":1},"b"])", kGridletNotATable},
     {"TooDeep", "[{\"a\":" + Nested(kGridletMaxDepth - 1) + "}]", kGridletTooDeep},
     {"TooDeepInAWrapper", "{\"w\":[{\"a\":" + Nested(kGridletMaxDepth - 2) + "}]}",
+     kGridletTooDeep},
+    // Within the body's depth, but deeper than any array of rows carries.
+    {"ACellTooDeepInAnObjectRow", "{\"a\":" + Nested(kGridletMaxCellDepth + 1) + "}",
      kGridletTooDeep},
 };
 
@@ -212,7 +219,7 @@ TEST_P(RefusedImports, LeaveTheTableAsItWas) {
     EXPECT_EQ(append ? Import2(refusing, kBody) : Import(refusing, kBody), kGridletObjectRefused);
     EXPECT_EQ(Dump(table), before);
     // The load is closed: the table takes the next import.
-    EXPECT_EQ(Import2(table, kBody), 2);
+    EXPECT_EQ(Import2(table, kBody), kGridletImported);
   }
 }
 

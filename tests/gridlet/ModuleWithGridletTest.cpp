@@ -10,6 +10,7 @@
 #include "gridlet/GridletExportValues.h"
 #include "gridlet/GridletStatus.h"
 #include "restclient/RestClientModule.h"
+#include "restclient/StatusCodes.h"
 #include "support/LoopbackServer.h"
 #include "support/WideText.h"
 
@@ -42,8 +43,9 @@ class ModuleWithGridlet : public ::testing::Test {
 };
 
 TEST_F(ModuleWithGridlet, ImportsAndTheObjectsText) {
-  ASSERT_EQ(ImportData(R"([{"id":1,"name":"Ann"}])"), 1) << "the component did not load";
-  EXPECT_EQ(ImportData(R"([{"id":2,"extra":true}])", true), 1);
+  ASSERT_EQ(ImportData(R"([{"id":1,"name":"Ann"}])"), kGridletImported)
+      << "the component did not load";
+  EXPECT_EQ(ImportData(R"([{"id":2,"extra":true}])", true), kGridletImported);
   EXPECT_EQ(test::ToUtf8(client->ExportObjectText(&table)),
             R"([{"id":1,"name":"Ann","extra":null},{"id":2,"name":null,"extra":true}])");
   // A failure's status reaches the host unchanged; the table keeps its rows.
@@ -53,12 +55,28 @@ TEST_F(ModuleWithGridlet, ImportsAndTheObjectsText) {
 
 TEST_F(ModuleWithGridlet, ARetrievalFillsTheTable) {
   server.setDefaultResponse(test::ScriptedResponse::Text(200, R"({"items":[{"a":1},{"a":2}]})"));
-  EXPECT_EQ(client->RetrieveGet(&table, Url("/rows"), nullptr), 2);
+  EXPECT_EQ(client->RetrieveGet(&table, Url("/rows"), nullptr), kStatusSuccess);
   EXPECT_EQ(test::ToUtf8(client->ExportObjectText(&table)), R"([{"a":1},{"a":2}])");
 }
 
+// The retrieval's status says that the body was imported, never how many
+// rows it held: a count would read as an HTTP status or as a failure.
+TEST_F(ModuleWithGridlet, ARetrievalSucceedsWhateverTheRowCount) {
+  for (const int32_t rows : {0, 1, 401, 404}) {
+    SCOPED_TRACE(rows);
+    std::string body = "[";
+    for (int32_t row = 0; row < rows; ++row) body += row == 0 ? "{}" : ",{}";
+    server.setDefaultResponse(test::ScriptedResponse::Text(200, body + "]"));
+    EXPECT_EQ(client->RetrieveGet(&table, Url("/rows"), nullptr), kStatusSuccess);
+    EXPECT_EQ(table.RowCount(), rows);
+    EXPECT_EQ(client->RetrieveGet2(&table, Url("/rows").c_str()), kStatusSuccess);
+    EXPECT_EQ(table.RowCount(), 2 * rows);
+  }
+}
+
 TEST_F(ModuleWithGridlet, ASubmissionPostsTheSelectedRows) {
-  ASSERT_EQ(ImportData(R"([{"id":1,"v":"a"},{"id":2,"v":"b"},{"id":3,"v":"c"}])"), 3);
+  ASSERT_EQ(ImportData(R"([{"id":1,"v":"a"},{"id":2,"v":"b"},{"id":3,"v":"c"}])"),
+            kGridletImported);
   ASSERT_TRUE(table.SetString(1, 1, u"changed"));
   const char16_t* response = nullptr;
   // The changed rows, first column only, as one object.
@@ -80,7 +98,7 @@ TEST_F(ModuleWithGridlet, ASubmissionPostsTheSelectedRows) {
 TEST_F(ModuleWithGridlet, ASubmissionGoesInTheRequestsCharset) {
   const std::string utf8 =
       "[{\"city\":\"K\xC3\xB6ln\",\"n\":1.50,\"ok\":false,\"tags\":[\"a\",\"\xC3\xA9\"]}]";
-  ASSERT_EQ(ImportData(utf8), 1);
+  ASSERT_EQ(ImportData(utf8), kGridletImported);
   const char16_t* response = nullptr;
   // Without a charset the text goes as UTF-8: exactly the imported document.
   ASSERT_EQ(client->SubmitDataB(Url("/utf8"), &response, &table, 0, kExportToEnd), 1);

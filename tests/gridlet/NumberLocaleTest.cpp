@@ -19,7 +19,7 @@ TEST(NumberLocale, ADecimalCommaLocaleChangesNoNumber) {
 
   const std::string body = R"([{"a":9.50,"b":[1.5e3,-0.25],"c":{"d":2.0}}])";
   DataTable table;
-  ASSERT_EQ(Import(table, body), 1);
+  ASSERT_EQ(Import(table, body), kGridletImported);
   EXPECT_EQ(Dump(table),
             "a:number b:json c:json\nunchanged: 9.50 | json [1.5e3,-0.25] | json {\"d\":2.0}\n");
   EXPECT_EQ(ExportAll(table), body);

@@ -1,5 +1,6 @@
-// Row states: every import leaves all rows unchanged; writes mark an
-// unchanged row modified, new rows are added and stay added when written.
+// Row states: an import leaves the rows it brings unchanged, an append
+// keeps the states of the rows that were there; writes mark an unchanged
+// row modified, new rows are added and stay added when written.
 #include "GridletFixture.h"
 
 namespace RESTClient::test {
@@ -16,7 +17,7 @@ std::string States(const DataTable& table) {
 
 TEST(RowStates, FollowImportsAndEdits) {
   DataTable table;
-  ASSERT_EQ(Import(table, R"([{"a":1},{"a":2},{"a":3}])"), 3);
+  ASSERT_EQ(Import(table, R"([{"a":1},{"a":2},{"a":3}])"), kGridletImported);
   EXPECT_EQ(States(table), "UUU");
 
   ASSERT_TRUE(table.SetNumberText(1, 0, u"20"));
@@ -29,13 +30,35 @@ TEST(RowStates, FollowImportsAndEdits) {
   ASSERT_TRUE(table.SetString(3, 0, u"new"));  // an added row stays added
   EXPECT_EQ(States(table), "UMUA");
 
-  ASSERT_EQ(Import2(table, R"([{"a":5}])"), 1);  // every row, old ones too
-  EXPECT_EQ(States(table), "UUUUU");
+  ASSERT_EQ(Import2(table, R"([{"a":5}])"), kGridletImported);  // the old rows keep theirs
+  EXPECT_EQ(States(table), "UMUAU");
+  ASSERT_EQ(Import(table, R"([{"a":6}])"), kGridletImported);  // a replacement: all new
+  EXPECT_EQ(States(table), "U");
+}
+
+// The host's pending edits survive the append of the next page: change
+// tracking still exports them.
+TEST(RowStates, AnAppendKeepsTheEditsPending) {
+  DataTable table;
+  ASSERT_EQ(Import(table, R"([{"id":1},{"id":2}])"), kGridletImported);
+  ASSERT_TRUE(table.SetNumberText(1, 0, u"20"));
+  ASSERT_EQ(table.AddRow(), 2);
+  ASSERT_TRUE(table.SetNumberText(2, 0, u"3"));
+  ASSERT_EQ(Import2(table, R"([{"id":4,"new":true}])"), kGridletImported);
+  EXPECT_EQ(States(table), "UMAU");
+  ExportInterface exporter = MakeExport(&table);
+  ASSERT_NE(exporter, nullptr);
+  EXPECT_EQ(Utf8(exporter->ExportD(0, kExportToEnd, 0, 0, kExportToEnd, kExportChangedRows)),
+            R"([{"id":20,"new":null},{"id":3,"new":null}])");
+  EXPECT_EQ(Utf8(exporter->ExportD(0, kExportToEnd, 0, 0, kExportToEnd, kExportModifiedRows)),
+            R"([{"id":20,"new":null}])");
+  EXPECT_EQ(Utf8(exporter->ExportD(0, kExportToEnd, 0, 0, kExportToEnd, kExportAddedRows)),
+            R"([{"id":3,"new":null}])");
 }
 
 TEST(RowStates, AFailedImportKeepsTheStates) {
   DataTable table;
-  ASSERT_EQ(Import(table, R"([{"a":1},{"a":2}])"), 2);
+  ASSERT_EQ(Import(table, R"([{"a":1},{"a":2}])"), kGridletImported);
   ASSERT_TRUE(table.SetBoolean(0, 0, true));
   ASSERT_EQ(table.AddRow(), 2);
   EXPECT_EQ(Import2(table, R"([{"a":3}, 4])"), kGridletNotATable);

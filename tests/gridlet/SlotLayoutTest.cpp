@@ -80,7 +80,7 @@ TEST(GridletFactory, MakesTheInterfaceOfEachModeAndNothingForOtherModes) {
   const std::string body = R"([{"a":1}])";
   EXPECT_EQ(import->Import(reinterpret_cast<const uint8_t*>(body.data()),
                            static_cast<uint32_t>(body.size())),
-            1);
+            kGridletImported);
   ExportInterface exporter = MakeExport(&table);
   ASSERT_NE(exporter, nullptr);
   EXPECT_EQ(Utf8(exporter->ExportB(0, kExportToEnd)), body);

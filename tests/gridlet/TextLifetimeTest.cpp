@@ -9,7 +9,7 @@ namespace {
 
 TEST(TextLifetime, ExportTextsLastUntilRelease) {
   DataTable table;
-  ASSERT_EQ(Import(table, R"([{"a":1},{"a":2}])"), 2);
+  ASSERT_EQ(Import(table, R"([{"a":1},{"a":2}])"), kGridletImported);
   ExportInterface exporter = MakeExport(&table);
   ASSERT_NE(exporter, nullptr);
   const char16_t* all = exporter->ExportB(0, kExportToEnd);
@@ -19,7 +19,7 @@ TEST(TextLifetime, ExportTextsLastUntilRelease) {
   ASSERT_NE(first, nullptr);
   ASSERT_NE(empty, nullptr);
 
-  ASSERT_EQ(Import(table, R"([{"b":"replaced"}])"), 1);
+  ASSERT_EQ(Import(table, R"([{"b":"replaced"}])"), kGridletImported);
   for (int i = 0; i < 100; ++i) ASSERT_NE(exporter->ExportB(0, 0), nullptr);
 
   EXPECT_EQ(Utf8(all), R"([{"a":1},{"a":2}])");
@@ -30,7 +30,7 @@ TEST(TextLifetime, ExportTextsLastUntilRelease) {
 
 TEST(TextLifetime, TheObjectsTextStaysUntilTheTableChanges) {
   DataTable table;
-  ASSERT_EQ(Import(table, R"([{"a":1}])"), 1);
+  ASSERT_EQ(Import(table, R"([{"a":1}])"), kGridletImported);
   const char16_t* text = nullptr;
   ASSERT_EQ(table.GetText(&text), 1);
   const char16_t* again = nullptr;

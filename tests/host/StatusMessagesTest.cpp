@@ -40,7 +40,7 @@ TEST(StatusMessages, ModuleAndComponentCodesAreModuleFailures) {
     EXPECT_STREQ(StatusMeaning(code), CompressionFailureText(code)) << code;
     EXPECT_EQ(ExitCodeForStatus(code), kExitModule) << code;
   }
-  for (int32_t code = kGridletObjectRefused; code <= kGridletFailed; ++code) {
+  for (int32_t code = kGridletBeyondCaps; code <= kGridletFailed; ++code) {
     ASSERT_NE(StatusMeaning(code), nullptr) << code;
     EXPECT_STREQ(StatusMeaning(code), GridletStatusText(code)) << code;
     EXPECT_EQ(ExitCodeForStatus(code), kExitModule) << code;
@@ -71,7 +71,7 @@ TEST(StatusMessages, OAuthCodesOfTheExchangeAreTransportFailures) {
 }
 
 TEST(StatusMessages, UnknownCodesAreNamedAsSuch) {
-  for (int32_t code : {-2, -99, -150, -299, -309, -412, -440, -500, 7}) {
+  for (int32_t code : {-2, -99, -150, -299, -310, -412, -440, -500, 7}) {
     EXPECT_EQ(StatusMeaning(code), nullptr) << code;
     EXPECT_EQ(DescribeStatus(code), std::to_string(code) + ": unknown status");
   }

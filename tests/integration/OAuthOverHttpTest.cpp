@@ -141,7 +141,8 @@ class OAuthOverHttp : public ::testing::Test {
 
 TEST_F(OAuthOverHttp, ARetrievalWithAClientCredentialsToken) {
   DataTable table;
-  ASSERT_EQ(RetrieveItems(table, credentials), 2);
+  ASSERT_EQ(RetrieveItems(table, credentials), kStatusSuccess);
+  EXPECT_EQ(table.RowCount(), 2);
   EXPECT_EQ(test::ToUtf8(client->ExportObjectText(&table)),
             R"([{"id":1,"name":"desk"},{"id":2,"name":"lamp"}])");
   // The token is not left in the client's headers.
@@ -156,7 +157,7 @@ TEST_F(OAuthOverHttp, ARetrievalWithAClientCredentialsToken) {
 TEST_F(OAuthOverHttp, OneTokenExchangeForAHundredRetrievals) {
   for (int i = 0; i < 100; ++i) {
     DataTable table;
-    ASSERT_EQ(RetrieveItems(table, credentials), 2) << i;
+    ASSERT_EQ(RetrieveItems(table, credentials), kStatusSuccess) << i;
   }
   EXPECT_EQ(servers.tokenExchanges(), 1);
   // A second client of the process shares the cache.
@@ -165,16 +166,16 @@ TEST_F(OAuthOverHttp, OneTokenExchangeForAHundredRetrievals) {
   DataTable table;
   EXPECT_EQ(
       second->RetrieveGet(&table, WideString(test::FromAscii(server.url("/items"))), &credentials),
-      2);
+      kStatusSuccess);
   second->Destroy();
   EXPECT_EQ(servers.tokenExchanges(), 1);
 }
 
 TEST_F(OAuthOverHttp, ARevokedTokenIsReplacedOnce) {
   DataTable table;
-  ASSERT_EQ(RetrieveItems(table, credentials), 2);
+  ASSERT_EQ(RetrieveItems(table, credentials), kStatusSuccess);
   servers.RevokeTokens();
-  ASSERT_EQ(RetrieveItems(table, credentials), 2);
+  ASSERT_EQ(RetrieveItems(table, credentials), kStatusSuccess);
   EXPECT_EQ(servers.tokenExchanges(), 2);
 }
 
@@ -183,12 +184,12 @@ TEST_F(OAuthOverHttp, AShortLifetimeIsRenewedBeforeItEnds) {
   platform::SetTickSource(&ScriptedTick);
   servers.expiresIn = "10";
   DataTable table;
-  ASSERT_EQ(RetrieveItems(table, credentials), 2);
+  ASSERT_EQ(RetrieveItems(table, credentials), kStatusSuccess);
   scriptedTick += 4999;
-  ASSERT_EQ(RetrieveItems(table, credentials), 2);
+  ASSERT_EQ(RetrieveItems(table, credentials), kStatusSuccess);
   EXPECT_EQ(servers.tokenExchanges(), 1);
   scriptedTick += 1;  // 5 s old: within the last 5 s of its 10
-  ASSERT_EQ(RetrieveItems(table, credentials), 2);
+  ASSERT_EQ(RetrieveItems(table, credentials), kStatusSuccess);
   EXPECT_EQ(servers.tokenExchanges(), 2);
 }
 

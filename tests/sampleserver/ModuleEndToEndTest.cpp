@@ -62,7 +62,7 @@ TEST_F(ModuleEndToEnd, TwentyRetrievalsCostOneTokenExchange) {
   const std::string expected = server.get("/items").body;
   for (int i = 0; i < 20; ++i) {
     DataTable table;
-    ASSERT_EQ(Retrieve(table, "/protected/items", &credentials), 4) << i;
+    ASSERT_EQ(Retrieve(table, "/protected/items", &credentials), kStatusSuccess) << i;
     EXPECT_EQ(ParsedJson(ToUtf8(client->ExportObjectText(&table))), ParsedJson(expected)) << i;
   }
   const Json stats = ParsedJson(TextOf("/stats"));
@@ -78,7 +78,7 @@ TEST_F(ModuleEndToEnd, TwentyRetrievalsCostOneTokenExchange) {
 TEST_F(ModuleEndToEnd, BodyAuthenticationAndThePasswordGrant) {
   credentials.setClientAuthentication(kClientAuthenticationBody);
   DataTable table;
-  ASSERT_EQ(Retrieve(table, "/protected/items", &credentials), 4);
+  ASSERT_EQ(Retrieve(table, "/protected/items", &credentials), kStatusSuccess);
 
   host::TokenRequest login;
   login.setTokenLocation(FromAscii(server.url("/oauth/token")));
@@ -87,7 +87,8 @@ TEST_F(ModuleEndToEnd, BodyAuthenticationAndThePasswordGrant) {
   login.setUserName(u"alice");
   login.setPassword(u"wonder land");
   login.setScope(u"items:read items:write");
-  ASSERT_EQ(Retrieve(table, "/protected/items/3", &login), 1);
+  ASSERT_EQ(Retrieve(table, "/protected/items/3", &login), kStatusSuccess);
+  EXPECT_EQ(table.RowCount(), 1);
   EXPECT_EQ(server.stats().tokenExchanges, 2u);
 
   login.setPassword(u"wonderland");
@@ -104,26 +105,27 @@ TEST_F(ModuleEndToEnd, AnExpiredTokenIsReplaced) {
   credentials.setClientId(u"brief");
   credentials.setClientSecret(u"brief-secret");
   DataTable table;
-  ASSERT_EQ(Retrieve(table, "/protected/items", &credentials), 4);
+  ASSERT_EQ(Retrieve(table, "/protected/items", &credentials), kStatusSuccess);
 
   // The client renews an 8 s token in good time, before the server sees it end.
   scriptedTick += 7000;
   server.advanceClock(milliseconds(7000));
-  ASSERT_EQ(Retrieve(table, "/protected/items", &credentials), 4);
+  ASSERT_EQ(Retrieve(table, "/protected/items", &credentials), kStatusSuccess);
   EXPECT_EQ(server.stats().tokenExchanges, 2u);
   EXPECT_EQ(server.stats().protectedRequests, 2u);
 
   // A token that ended on the server while the client still holds it: one
   // 401, then a new token.
   server.advanceClock(milliseconds(9000));
-  ASSERT_EQ(Retrieve(table, "/protected/items", &credentials), 4);
+  ASSERT_EQ(Retrieve(table, "/protected/items", &credentials), kStatusSuccess);
   EXPECT_EQ(server.stats().tokenExchanges, 3u);
   EXPECT_EQ(server.stats().protectedRequests, 4u);
 }
 
 TEST_F(ModuleEndToEnd, AChangedRowIsSubmittedBack) {
   DataTable table;
-  ASSERT_EQ(Retrieve(table, "/items", nullptr), 4);
+  ASSERT_EQ(Retrieve(table, "/items", nullptr), kStatusSuccess);
+  EXPECT_EQ(table.RowCount(), 4);
   const int32_t price = table.FindColumn(u"price");
   ASSERT_GE(price, 0);
   ASSERT_TRUE(table.SetNumber(0, price, 2.9));

@@ -13,21 +13,20 @@ namespace RESTClient::test {
 
 inline constexpr size_t kWindowsDefaultStack = size_t{1} << 20;
 
+inline void* RunWork(void* work) {
+  (*static_cast<const std::function<void()>*>(work))();
+  return nullptr;
+}
+
 // False when the thread could not be started; `work` then did not run.
 inline bool RunOnSmallStack(const std::function<void()>& work,
                             size_t stackBytes = kWindowsDefaultStack) {
   pthread_attr_t attributes;
   if (pthread_attr_init(&attributes) != 0) return false;
   pthread_t thread;
-  const bool started =
-      pthread_attr_setstacksize(&attributes, stackBytes) == 0 &&
-      pthread_create(
-          &thread, &attributes,
-          [](void* argument) -> void* {
-            (*static_cast<const std::function<void()>*>(argument))();
-            return nullptr;
-          },
-          const_cast<std::function<void()>*>(&work)) == 0;
+  bool started = pthread_attr_setstacksize(&attributes, stackBytes) == 0;
+  started = started && pthread_create(&thread, &attributes, RunWork,
+                                      const_cast<std::function<void()>*>(&work)) == 0;
   pthread_attr_destroy(&attributes);
   return started && pthread_join(thread, nullptr) == 0;
 }
