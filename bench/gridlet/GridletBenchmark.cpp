@@ -17,6 +17,7 @@
 #include "SimdjsonReference.h"
 #include "TableDocument.h"
 #include "datatable/DataTable.h"
+#include "gridlet/GridletStatus.h"
 #include "restclient/components/IGridletInterface.h"
 
 namespace RESTClient::bench {
@@ -33,14 +34,15 @@ CreateGridletInterfaceFunction Factory() {
   return factory;
 }
 
+// The rows of the table after the import, or the import's failure.
 int32_t ImportDocument(DataTable& table) {
   auto* import = static_cast<IGridletImport*>(Factory()(&table, kGridletModeImport));
   if (import == nullptr) return -1;
   const std::string& document = TheDocument();
-  const int32_t rows = import->Import(reinterpret_cast<const uint8_t*>(document.data()),
-                                      static_cast<uint32_t>(document.size()));
+  const int32_t status = import->Import(reinterpret_cast<const uint8_t*>(document.data()),
+                                        static_cast<uint32_t>(document.size()));
   import->Release();
-  return rows;
+  return status == kGridletImported ? table.RowCount() : status;
 }
 
 void SetDocumentBytes(benchmark::State& state) {
