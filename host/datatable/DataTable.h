@@ -6,8 +6,14 @@
 // the same text as the component's export of all rows and columns.
 //
 // Every cell write is checked: numbers must be JSON numbers, booleans
-// "true" or "false", json cells a JSON array or object, so the table's text
-// is always valid JSON.
+// "true" or "false", json cells a JSON array or object nested at most
+// kGridletMaxCellDepth (510) levels, so the table's text is always valid
+// JSON that the component imports again. Strings and names take any UTF-16;
+// one that holds an unpaired surrogate has no JSON form, and a table that
+// holds one has no text (GetText answers -1) until it is gone.
+//
+// A text given to an operation may view the table's own storage (a cell's
+// text, a name): the operation reads it before anything moves.
 //
 // One thread at a time; the object is neither copied nor moved, since
 // components hold its address.
