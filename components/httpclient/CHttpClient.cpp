@@ -1,9 +1,11 @@
 #include "CHttpClient.h"
 
+#include <cstdlib>
 #include <new>
 #include <string_view>
 
 #include "TransportFailure.h"
+#include "TransportSettings.h"
 #include "WireText.h"
 #include "restclient/Export.h"
 #include "restclient/TextEncoding.h"
@@ -90,6 +92,10 @@ CHttpClient::CHttpClient(std::unique_ptr<transport::HttpExchange> exchange) noex
   options_.tlsMinimum = kTlsMinimumDefault;
   options_.timeoutSeconds = 0;
   options_.responseLimit = kTransportDefaultResponseLimit;
+  const transport::TransportSettings settings = transport::ReadTransportSettings(
+      [](const char* name) -> const char* { return std::getenv(name); });
+  options_.connectTimeoutSeconds = settings.connectTimeoutSeconds;
+  options_.lowSpeedSeconds = settings.lowSpeedSeconds;
 }
 
 CHttpClient::~CHttpClient() = default;
@@ -363,7 +369,7 @@ int32_t CHttpClient::GetResponseHeaderBlock(const char16_t** block) noexcept {
 int32_t CHttpClient::GetResponseBytes(const uint8_t** bytes, uint32_t* count) noexcept {
   static const uint8_t kNoBytes[1] = {0};
   if (bytes == nullptr || count == nullptr) return kTransportInvalidArgument;
-  const std::vector<uint8_t>& body = response_.body;
+  const transport::ResponseBody& body = response_.body;
   *bytes = body.empty() ? kNoBytes : body.data();
   *count = static_cast<uint32_t>(body.size());  // never above the uint32_t response limit
   return 1;

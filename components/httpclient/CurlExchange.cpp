@@ -1,11 +1,15 @@
 #include "CurlExchange.h"
 
+#include <algorithm>
 #include <chrono>
 #include <limits>
+#include <memory>
 #include <mutex>
 #include <new>
 #include <string_view>
 
+#include "AsciiText.h"
+#include "CurlFailure.h"
 #include "CurlOrigin.h"
 #include "TransportFailure.h"
 
@@ -14,6 +18,10 @@ namespace RESTClient::transport {
 namespace {
 
 constexpr const char* kAllowedProtocols = "http,https";
+
+// The body of a redirect that is followed is drained up to the response
+// limit, or up to this much when the limit is lower.
+constexpr size_t kRedirectDrainBytes = 1024 * 1024;
 
 // curl_global_init is not thread-safe; once per process, never undone (the
 // component stays loaded until the process ends).
@@ -28,52 +36,46 @@ CURLcode GlobalInitOnce() noexcept {
   return result;
 }
 
-bool EqualsIgnoringAsciiCase(std::string_view a, std::string_view b) noexcept {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i) {
-    char x = a[i], y = b[i];
-    if (x >= 'A' && x <= 'Z') x = static_cast<char>(x - 'A' + 'a');
-    if (y >= 'A' && y <= 'Z') y = static_cast<char>(y - 'A' + 'a');
-    if (x != y) return false;
-  }
-  return true;
-}
-
-bool IsBlank(char c) noexcept {
-  return c == ' ' || c == '\t';
-}
-
-std::string_view TrimBlanks(std::string_view text) noexcept {
-  while (!text.empty() && IsBlank(text.front())) text.remove_prefix(1);
-  while (!text.empty() && IsBlank(text.back())) text.remove_suffix(1);
-  return text;
-}
-
-// "HTTP/1.1 404 Not Found" -> 404; 0 when there is no code.
-int StatusOfStatusLine(std::string_view line) noexcept {
-  size_t pos = line.find(' ');
-  if (pos == std::string_view::npos) return 0;
-  while (pos < line.size() && line[pos] == ' ') ++pos;
-  int status = 0;
-  for (size_t digits = 0; pos < line.size() && digits < 3; ++pos, ++digits) {
-    if (line[pos] < '0' || line[pos] > '9') return 0;
-    status = status * 10 + (line[pos] - '0');
-  }
-  return status;
-}
+struct EasyCleanup {
+  void operator()(CURL* handle) const noexcept { curl_easy_cleanup(handle); }
+};
+using EasyHandle = std::unique_ptr<CURL, EasyCleanup>;
 
 // The redirects that are followed (when a Location is given).
-bool IsFollowedRedirect(long status) noexcept {
+bool IsFollowedRedirect(int32_t status) noexcept {
   return status == 301 || status == 302 || status == 303 || status == 307 || status == 308;
 }
 
-// "HTTP/1.1 404 Not Found" -> "Not Found"; "HTTP/2 200" -> "".
-std::string_view ReasonOfStatusLine(std::string_view line) noexcept {
-  size_t pos = line.find(' ');
-  if (pos == std::string_view::npos) return {};
-  while (pos < line.size() && line[pos] == ' ') ++pos;
-  while (pos < line.size() && line[pos] >= '0' && line[pos] <= '9') ++pos;
-  return TrimBlanks(line.substr(pos));
+// Statuses whose responses have no body, whatever their Content-Length says.
+bool HasNoBody(int32_t status) noexcept {
+  return status == 204 || status == 304;
+}
+
+// The final head has ended: decide about its body before it arrives.
+// False when the transfer is to stop.
+bool OnFinalHead(CurlExchange::Transfer& transfer) noexcept {
+  const int32_t status = transfer.head.status();
+  if (IsFollowedRedirect(status) && transfer.head.hasLocation()) {
+    transfer.follow = true;
+    return true;
+  }
+  if (transfer.headRequest || HasNoBody(status)) return true;
+  if (transfer.head.chunked()) {
+    transfer.chunked = true;
+    return true;
+  }
+  const std::optional<uint64_t> length = transfer.head.contentLength();
+  if (!length) return true;
+  if (*length > transfer.limit) {
+    transfer.stop = CurlExchange::Stop::kTooLarge;
+    return false;
+  }
+  // The announced length, and not a byte more, is all the room needed.
+  if (!transfer.response.body.Reserve(static_cast<size_t>(*length))) {
+    transfer.stop = CurlExchange::Stop::kOutOfMemory;
+    return false;
+  }
+  return true;
 }
 
 // Called by libcurl once per header line of every response it reads,
@@ -81,71 +83,71 @@ std::string_view ReasonOfStatusLine(std::string_view line) noexcept {
 size_t OnHeaderLine(char* data, size_t size, size_t count, void* userData) noexcept {
   auto& transfer = *static_cast<CurlExchange::Transfer*>(userData);
   const size_t total = size * count;
-  std::string_view line(data, total);
-  while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) line.remove_suffix(1);
-  ExchangeResponse& response = *transfer.response;
+  const bool wasComplete = transfer.head.finalHeadComplete();
+  ResponseHead::Verdict verdict;
   try {
-    if (line.substr(0, 5) == "HTTP/") {
-      // A new response begins (after a redirect, a 1xx or a proxy's CONNECT
-      // answer): only the final one is kept.
-      response.fields.clear();
-      response.body.clear();
-      response.reason.assign(ReasonOfStatusLine(line));
-      transfer.inHeaders = true;
-      transfer.status = StatusOfStatusLine(line);
-      transfer.sawLocation = false;
-      transfer.discardBody = false;
-    } else if (line.empty()) {
-      if (transfer.inHeaders && transfer.manualRedirects && transfer.sawLocation &&
-          IsFollowedRedirect(transfer.status)) {
-        transfer.discardBody = true;
-      }
-      transfer.inHeaders = false;
-    } else if (!transfer.inHeaders) {
-      // A trailer after a chunked body: not part of the header block.
-    } else if (IsBlank(line.front())) {
-      // Obsolete line folding: the line continues the previous field.
-      if (!response.fields.empty()) {
-        ResponseField& last = response.fields.back();
-        if (!last.value.empty()) last.value += ' ';
-        last.value += TrimBlanks(line);
-      }
-    } else {
-      ResponseField& field = response.fields.emplace_back();
-      const size_t colon = line.find(':');
-      if (colon == std::string_view::npos) {
-        field.hasColon = false;
-        field.value.assign(line);
-      } else {
-        field.name.assign(TrimBlanks(line.substr(0, colon)));
-        field.value.assign(TrimBlanks(line.substr(colon + 1)));
-        if (EqualsIgnoringAsciiCase(field.name, "Location")) transfer.sawLocation = true;
-      }
-    }
+    verdict = transfer.head.OnLine(std::string_view(data, total));
   } catch (...) {
-    transfer.outOfMemory = true;
+    transfer.stop = CurlExchange::Stop::kOutOfMemory;
     return 0;  // ends the transfer with CURLE_WRITE_ERROR
   }
+  switch (verdict) {
+    case ResponseHead::Verdict::kContinue:
+      break;
+    case ResponseHead::Verdict::kMalformed:
+      transfer.stop = CurlExchange::Stop::kMalformed;
+      return 0;
+    case ResponseHead::Verdict::kTooLarge:
+      transfer.stop = CurlExchange::Stop::kHeadTooLarge;
+      return 0;
+  }
+  if (!wasComplete && transfer.head.finalHeadComplete() && !OnFinalHead(transfer)) return 0;
   return total;
+}
+
+// Keeps body bytes, up to the limit; false when the transfer is to stop.
+bool KeepBodyBytes(void* context, const uint8_t* data, size_t size) noexcept {
+  auto& transfer = *static_cast<CurlExchange::Transfer*>(context);
+  switch (transfer.response.body.Add(data, size, transfer.limit)) {
+    case ResponseBody::Append::kDone:
+      return true;
+    case ResponseBody::Append::kOverLimit:
+      transfer.stop = CurlExchange::Stop::kTooLarge;
+      return false;
+    case ResponseBody::Append::kOutOfMemory:
+      transfer.stop = CurlExchange::Stop::kOutOfMemory;
+      return false;
+  }
+  return false;
 }
 
 size_t OnBodyBytes(char* data, size_t size, size_t count, void* userData) noexcept {
   auto& transfer = *static_cast<CurlExchange::Transfer*>(userData);
   const size_t total = size * count;
-  if (transfer.discardBody) return total;
-  std::vector<uint8_t>& body = transfer.response->body;
-  if (total > transfer.limit - body.size()) {
-    transfer.tooLarge = true;
-    return 0;  // ends the transfer with CURLE_WRITE_ERROR
-  }
-  try {
-    body.insert(body.end(), reinterpret_cast<const uint8_t*>(data),
-                reinterpret_cast<const uint8_t*>(data) + total);
-  } catch (...) {
-    transfer.outOfMemory = true;
+  const auto* bytes = reinterpret_cast<const uint8_t*>(data);
+  if (transfer.follow) {
+    // Drained, not kept, so that the connection can serve the next request;
+    // past the drain limit the connection is given up instead.
+    transfer.drained += total;
+    if (transfer.drained <= transfer.drainLimit) return total;
+    transfer.stop = CurlExchange::Stop::kRedirectRead;
     return 0;
   }
-  return total;
+  if (!transfer.chunked) return KeepBodyBytes(&transfer, bytes, total) ? total : 0;
+  switch (transfer.chunks.Feed(bytes, total, &KeepBodyBytes, &transfer)) {
+    case ChunkedBody::Result::kContinue:
+    case ChunkedBody::Result::kDone:
+      return total;
+    case ChunkedBody::Result::kMalformed:
+      transfer.stop = CurlExchange::Stop::kMalformed;
+      return 0;
+    case ChunkedBody::Result::kTrailersTooLarge:
+      transfer.stop = CurlExchange::Stop::kHeadTooLarge;
+      return 0;
+    case ChunkedBody::Result::kSinkRefused:
+      return 0;  // KeepBodyBytes said why
+  }
+  return 0;
 }
 
 long CurlTlsVersion(int32_t minimum) noexcept {
@@ -163,6 +165,18 @@ long CurlTlsVersion(int32_t minimum) noexcept {
   }
 }
 
+// Whether a URL as libcurl's URL parser writes it (scheme in lower case)
+// is an http or https one.
+bool NamesHttpOrHttps(std::string_view url) noexcept {
+  return url.substr(0, 7) == "http://" || url.substr(0, 8) == "https://";
+}
+
+bool IsPlainHttpUrl(std::string_view url) noexcept {
+  constexpr std::string_view kScheme = "http://";
+  return url.size() >= kScheme.size() &&
+         EqualsIgnoringAsciiCase(url.substr(0, kScheme.size()), kScheme);
+}
+
 // What is left of a time-out of `seconds` after `spentMilliseconds`, for
 // CURLOPT_TIMEOUT_MS (0 stays "no limit"; at most LONG_MAX).
 long TimeoutMilliseconds(int32_t seconds, int64_t spentMilliseconds) noexcept {
@@ -173,138 +187,67 @@ long TimeoutMilliseconds(int32_t seconds, int64_t spentMilliseconds) noexcept {
                                                  : static_cast<long>(left);
 }
 
-// Methods that libcurl only knows as a custom string: on redirects it would
-// repeat them even where HTTP says GET (303), so this backend follows their
-// redirects itself.
-bool UsesCustomRequest(const std::string& method) noexcept {
-  return method != "GET" && method != "HEAD" && method != "POST";
+// The method of the request after a redirect, as browsers do it: POST
+// becomes GET on 301, 302 and 303, every other method but HEAD on 303.
+bool BecomesGet(int32_t status, const std::string& method) noexcept {
+  if (status == 303) return method != "HEAD";
+  return (status == 301 || status == 302) && method == "POST";
+}
+
+// What the stop of a callback answers; 1 for a redirect read far enough.
+int32_t ResultOfStop(CurlExchange::Stop stop) noexcept {
+  switch (stop) {
+    case CurlExchange::Stop::kNone:
+    case CurlExchange::Stop::kRedirectRead:
+      return 1;
+    case CurlExchange::Stop::kMalformed:
+      return kTransportMalformedResponse;
+    case CurlExchange::Stop::kHeadTooLarge:
+      return kTransportResponseHeadTooLarge;
+    case CurlExchange::Stop::kTooLarge:
+      return kTransportTooLarge;
+    case CurlExchange::Stop::kOutOfMemory:
+      return kTransportOutOfMemory;
+  }
+  return kTransportFailed;
 }
 
 }  // namespace
 
-int32_t MapCurlCode(CURLcode code) noexcept {
-  switch (code) {
-    case CURLE_OK:
-      return 1;
-    case CURLE_COULDNT_RESOLVE_HOST:
-    case CURLE_COULDNT_RESOLVE_PROXY:
-      return kTransportDnsFailed;
-    case CURLE_COULDNT_CONNECT:
-      return kTransportConnectFailed;
-    case CURLE_SSL_CONNECT_ERROR:
-    case CURLE_SSL_ENGINE_NOTFOUND:
-    case CURLE_SSL_ENGINE_SETFAILED:
-    case CURLE_SSL_CERTPROBLEM:
-    case CURLE_SSL_CIPHER:
-    case CURLE_PEER_FAILED_VERIFICATION:  // also CURLE_SSL_CACERT
-    case CURLE_SSL_ENGINE_INITFAILED:
-    case CURLE_SSL_CACERT_BADFILE:
-    case CURLE_SSL_SHUTDOWN_FAILED:
-    case CURLE_SSL_CRL_BADFILE:
-    case CURLE_SSL_ISSUER_ERROR:
-    case CURLE_SSL_PINNEDPUBKEYNOTMATCH:
-    case CURLE_SSL_INVALIDCERTSTATUS:
-    case CURLE_SSL_CLIENTCERT:
-    case CURLE_USE_SSL_FAILED:
-      return kTransportTlsFailed;
-    case CURLE_OPERATION_TIMEDOUT:
-      return kTransportTimedOut;
-    case CURLE_FILESIZE_EXCEEDED:
-      return kTransportTooLarge;
-    case CURLE_TOO_MANY_REDIRECTS:
-      return kTransportTooManyRedirects;
-    case CURLE_URL_MALFORMAT:
-    case CURLE_UNSUPPORTED_PROTOCOL:
-      return kTransportBadUrl;
-    case CURLE_SEND_ERROR:
-    case CURLE_RECV_ERROR:
-    case CURLE_GOT_NOTHING:
-    case CURLE_PARTIAL_FILE:
-      return kTransportConnectionLost;
-    case CURLE_OUT_OF_MEMORY:
-      return kTransportOutOfMemory;
-    default:
-      return kTransportFailed;
-  }
-}
-
-CurlExchange::CurlExchange(CURL* handle) noexcept : handle_(handle) {
-  fixedOptions_ = SetFixedOptions();
-}
-
-CurlExchange::~CurlExchange() {
-  curl_easy_cleanup(handle_);
-}
-
-// Options that no send changes, set once for the life of the handle.
-CURLcode CurlExchange::SetFixedOptions() noexcept {
-  CURL* h = handle_;
+CURLcode CurlExchange::SetUp(CURL* h, const ExchangeRequest& request, const Hop& hop,
+                             const ExchangeOptions& options, Transfer& transfer,
+                             char* errorText) noexcept {
   CURLcode rc = CURLE_OK;
   auto set = [&rc](CURLcode result) {
     if (rc == CURLE_OK) rc = result;
   };
+  set(connections_.Attach(h, IsPlainHttpUrl(*hop.url)));
+  set(curl_easy_setopt(h, CURLOPT_ERRORBUFFER, errorText));
   set(curl_easy_setopt(h, CURLOPT_NOSIGNAL, 1L));
   set(curl_easy_setopt(h, CURLOPT_PROTOCOLS_STR, kAllowedProtocols));
-  set(curl_easy_setopt(h, CURLOPT_REDIR_PROTOCOLS_STR, kAllowedProtocols));
   set(curl_easy_setopt(h, CURLOPT_SSL_VERIFYPEER, 1L));
   set(curl_easy_setopt(h, CURLOPT_SSL_VERIFYHOST, 2L));
-  set(curl_easy_setopt(h, CURLOPT_CONNECTTIMEOUT,
-                       static_cast<long>(kTransportConnectTimeoutSeconds)));
+  set(curl_easy_setopt(h, CURLOPT_SSLVERSION, CurlTlsVersion(options.tlsMinimum)));
+  // Chunked bodies come as they are sent, for ChunkedBody.
+  set(curl_easy_setopt(h, CURLOPT_HTTP_TRANSFER_DECODING, 0L));
+  // A proxy's answer to CONNECT is no response of ours.
+  set(curl_easy_setopt(h, CURLOPT_SUPPRESS_CONNECT_HEADERS, 1L));
   set(curl_easy_setopt(h, CURLOPT_HEADERFUNCTION, &OnHeaderLine));
-  set(curl_easy_setopt(h, CURLOPT_HEADERDATA, &transfer_));
+  set(curl_easy_setopt(h, CURLOPT_HEADERDATA, &transfer));
   set(curl_easy_setopt(h, CURLOPT_WRITEFUNCTION, &OnBodyBytes));
-  set(curl_easy_setopt(h, CURLOPT_WRITEDATA, &transfer_));
-  set(curl_easy_setopt(h, CURLOPT_POSTREDIR, 0L));  // POST becomes GET on 301, 302, 303
-  return rc;
-}
-
-CURLcode CurlExchange::SetUp(const ExchangeRequest& request, const Hop& hop,
-                             const ExchangeOptions& options, long followRedirects) noexcept {
-  // A handle whose fixed options failed fails every send, as it would if
-  // they were set each time.
-  if (fixedOptions_ != CURLE_OK) return fixedOptions_;
-  CURL* h = handle_;
-  CURLcode rc = CURLE_OK;
-  auto set = [&rc](CURLcode result) {
-    if (rc == CURLE_OK) rc = result;
-  };
-  // Options that follow from the client's settings and the kind of hop:
-  // set when they differ from what the handle holds.
-  if (followRedirects != followRedirects_) {
-    const CURLcode follow =
-        curl_easy_setopt(h, CURLOPT_FOLLOWLOCATION, followRedirects > 0 ? 1L : 0L);
-    const CURLcode most =
-        curl_easy_setopt(h, CURLOPT_MAXREDIRS, followRedirects > 0 ? followRedirects : 0L);
-    set(follow);
-    set(most);
-    followRedirects_ = follow == CURLE_OK && most == CURLE_OK ? followRedirects : -1;
-  }
-  const long tlsVersion = CurlTlsVersion(options.tlsMinimum);
-  if (tlsVersion != tlsVersion_) {
-    const CURLcode result = curl_easy_setopt(h, CURLOPT_SSLVERSION, tlsVersion);
-    set(result);
-    tlsVersion_ = result == CURLE_OK ? tlsVersion : -1;
-  }
-  const bool isHead = hop.method == "HEAD";
-  // A HEAD response announces a length without a body: no size cap there.
-  const auto maxFileSize = static_cast<curl_off_t>(isHead ? 0 : options.responseLimit);
-  if (maxFileSize != maxFileSize_) {
-    const CURLcode result = curl_easy_setopt(h, CURLOPT_MAXFILESIZE_LARGE, maxFileSize);
-    set(result);
-    maxFileSize_ = result == CURLE_OK ? maxFileSize : -1;
-  }
-
-  // What every send sets again, so that nothing of an earlier one leaks.
+  set(curl_easy_setopt(h, CURLOPT_WRITEDATA, &transfer));
+  set(curl_easy_setopt(h, CURLOPT_CONNECTTIMEOUT,
+                       static_cast<long>(options.connectTimeoutSeconds)));
   set(curl_easy_setopt(h, CURLOPT_TIMEOUT_MS, hop.timeoutMilliseconds));
+  if (options.lowSpeedSeconds > 0) {
+    set(curl_easy_setopt(h, CURLOPT_LOW_SPEED_LIMIT,
+                         static_cast<long>(kTransportLowSpeedBytesPerSecond)));
+    set(curl_easy_setopt(h, CURLOPT_LOW_SPEED_TIME, static_cast<long>(options.lowSpeedSeconds)));
+  }
   set(curl_easy_setopt(h, CURLOPT_URL, hop.url->c_str()));
   set(curl_easy_setopt(h, CURLOPT_HTTPHEADER, headerList_.get()));
 
-  // The method. First back to a plain GET whatever the last send was
-  // (POSTFIELDS were cleared after it): HTTPGET (no body, no upload, NOBODY
-  // off), no custom method.
-  set(curl_easy_setopt(h, CURLOPT_HTTPGET, 1L));
-  set(curl_easy_setopt(h, CURLOPT_CUSTOMREQUEST, static_cast<const char*>(nullptr)));
-  if (isHead) {
+  if (hop.method == "HEAD") {
     set(curl_easy_setopt(h, CURLOPT_NOBODY, 1L));
   } else if (hop.hasBody) {
     static const char kNoBytes[1] = {0};
@@ -315,7 +258,6 @@ CURLcode CurlExchange::SetUp(const ExchangeRequest& request, const Hop& hop,
     } else {
       set(curl_easy_setopt(h, CURLOPT_CUSTOMREQUEST, hop.method.c_str()));
     }
-    bodySet_ = true;
     set(curl_easy_setopt(h, CURLOPT_POSTFIELDSIZE_LARGE,
                          static_cast<curl_off_t>(request.bodySize)));
     set(curl_easy_setopt(h, CURLOPT_POSTFIELDS, bytes));
@@ -327,33 +269,54 @@ CURLcode CurlExchange::SetUp(const ExchangeRequest& request, const Hop& hop,
 
 int32_t CurlExchange::PerformHop(const ExchangeRequest& request, const Hop& hop,
                                  const ExchangeOptions& options, ExchangeResponse& response,
-                                 long followRedirects) {
-  response.Clear();
-  transfer_ = Transfer{};
-  transfer_.response = &response;
-  transfer_.limit = options.responseLimit;
-  transfer_.manualRedirects = followRedirects == 0;
-
+                                 HopOutcome& outcome) {
+  outcome = HopOutcome{};
   if (IsInvalidDomain(*hop.url)) return kTransportDnsFailed;
   const bool withBody = hop.hasBody && hop.method != "HEAD";
   if (!headerList_.Prepare(request.headers, hop.dropCredentials, withBody)) {
     return kTransportOutOfMemory;
   }
-  CURLcode rc = SetUp(request, hop, options, followRedirects);
-  if (rc == CURLE_OK) rc = curl_easy_perform(handle_);
-  if (bodySet_) {
-    // The handle outlives the body bytes of this call.
-    curl_easy_setopt(handle_, CURLOPT_POSTFIELDS, static_cast<const char*>(nullptr));
-    curl_easy_setopt(handle_, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(-1));
-    bodySet_ = false;
+  connections_.DropSpoiledConnections();
+  response.Clear();
+
+  const EasyHandle handle(curl_easy_init());
+  if (handle == nullptr) return kTransportOutOfMemory;
+
+  Transfer transfer(response, DefaultHeadLimits());
+  transfer.limit = options.responseLimit;
+  transfer.drainLimit = std::max<size_t>(options.responseLimit, kRedirectDrainBytes);
+  transfer.headRequest = hop.method == "HEAD";
+  char errorText[CURL_ERROR_SIZE] = {0};
+  CURLcode rc = SetUp(handle.get(), request, hop, options, transfer, errorText);
+  if (rc == CURLE_OK) rc = connections_.Perform(handle.get());
+
+  int32_t result;
+  if (transfer.stop != Stop::kNone) {
+    result = ResultOfStop(transfer.stop);
+  } else if (rc == CURLE_OK && (!transfer.head.finalHeadComplete() ||
+                                (transfer.chunked && !transfer.chunks.done()))) {
+    // An answer that never ended its head, or chunks that libcurl took
+    // for whole and ChunkedBody did not.
+    result = kTransportMalformedResponse;
+  } else {
+    long requestSize = 0;
+    curl_easy_getinfo(handle.get(), CURLINFO_REQUEST_SIZE, &requestSize);
+    CurlTransferState state;
+    state.errorText = errorText;
+    state.requestSent = requestSize > 0;
+    state.finalHeadComplete = transfer.head.finalHeadComplete();
+    result = TransportResultOf(rc, state);
   }
-  if (rc == CURLE_WRITE_ERROR && transfer_.tooLarge) return kTransportTooLarge;
-  if (rc == CURLE_WRITE_ERROR && transfer_.outOfMemory) return kTransportOutOfMemory;
-  const int32_t result = MapCurlCode(rc);
   if (result != 1) return result;
-  long status = 0;
-  curl_easy_getinfo(handle_, CURLINFO_RESPONSE_CODE, &status);
-  response.status = static_cast<int32_t>(status);
+  response.status = transfer.head.status();
+  if (transfer.follow) {
+    // A Location that names no URL is a malformed one.
+    if (!ResolveLocation(*hop.url, transfer.head.location(), outcome.location)) {
+      return kTransportBadUrl;
+    }
+    outcome.follow = true;
+    response.body.clear();
+  }
   return 1;
 }
 
@@ -363,43 +326,31 @@ int32_t CurlExchange::Run(const ExchangeRequest& request, const ExchangeOptions&
   hop.url = &request.url;
   hop.method = request.method;
   hop.hasBody = request.hasBody;
-  hop.timeoutMilliseconds = TimeoutMilliseconds(options.timeoutSeconds, 0);
-  if (!UsesCustomRequest(request.method)) {
-    // GET, HEAD and POST: libcurl follows redirects as browsers do.
-    return PerformHop(request, hop, options, response, kTransportMaxRedirects);
-  }
-  // Other methods: 301, 302, 307 and 308 repeat the method and body at the
-  // new location, 303 turns it into a GET without body (whose further
-  // redirects libcurl follows again), as browsers do.
+  // The first request's origin, parsed once a redirect needs it.
   Origin first;
-  const bool firstParsed = ParseOrigin(request.url, first);
+  bool firstParsed = false;
   std::string redirectUrl;  // where the hops after the first go
+  HopOutcome outcome;
   // The time-out covers the whole exchange, every redirect included.
   const std::chrono::steady_clock::time_point start = std::chrono::steady_clock::now();
-  for (long redirects = 0;; ++redirects) {
+  for (int32_t redirects = 0;; ++redirects) {
     if (options.timeoutSeconds > 0) {
       const auto spent = std::chrono::duration_cast<std::chrono::milliseconds>(
           std::chrono::steady_clock::now() - start);
       hop.timeoutMilliseconds = TimeoutMilliseconds(options.timeoutSeconds, spent.count());
       if (hop.timeoutMilliseconds <= 0) return kTransportTimedOut;
     }
-    const bool plainGet = hop.method == "GET";
-    const int32_t result = PerformHop(request, hop, options, response,
-                                      plainGet ? kTransportMaxRedirects - redirects : 0);
-    if (result != 1 || plainGet) return result;
-    const bool followed = transfer_.discardBody;  // a redirect with a Location
-    char* location = nullptr;
-    curl_easy_getinfo(handle_, CURLINFO_REDIRECT_URL, &location);
-    if (!followed) return 1;
-    if (location == nullptr) return kTransportBadUrl;
+    const int32_t result = PerformHop(request, hop, options, response, outcome);
+    if (result != 1 || !outcome.follow) return result;
     if (redirects == kTransportMaxRedirects) return kTransportTooManyRedirects;
+    if (!NamesHttpOrHttps(outcome.location)) return kTransportRedirectRefused;
     Origin next;
-    if (!ParseOrigin(location, next)) return kTransportBadUrl;
-    if (next.scheme != "http" && next.scheme != "https") return kTransportBadUrl;
+    if (!ParseOrigin(outcome.location, next)) return kTransportBadUrl;
+    if (redirects == 0) firstParsed = ParseOrigin(request.url, first);
     hop.dropCredentials = !firstParsed || !SameOrigin(first, next);
-    redirectUrl = location;
+    redirectUrl = std::move(outcome.location);
     hop.url = &redirectUrl;
-    if (response.status == 303) {
+    if (BecomesGet(response.status, hop.method)) {
       hop.method = "GET";
       hop.hasBody = false;
     }
@@ -416,21 +367,17 @@ int32_t CurlExchange::Perform(const ExchangeRequest& request, const ExchangeOpti
   } catch (...) {
     result = kTransportFailed;
   }
-  transfer_ = Transfer{};
   if (result != 1) response.Clear();
   return result;
 }
 
 std::unique_ptr<HttpExchange> CreateHttpExchange() noexcept {
   if (GlobalInitOnce() != CURLE_OK) return nullptr;
-  CURL* handle = curl_easy_init();
-  if (handle == nullptr) return nullptr;
-  HttpExchange* exchange = new (std::nothrow) CurlExchange(handle);
-  if (exchange == nullptr) {
-    curl_easy_cleanup(handle);
-    return nullptr;
-  }
-  return std::unique_ptr<HttpExchange>(exchange);
+  auto* exchange = new (std::nothrow) CurlExchange();
+  if (exchange == nullptr) return nullptr;
+  std::unique_ptr<HttpExchange> owned(exchange);
+  if (!exchange->usable()) return nullptr;
+  return owned;
 }
 
 }  // namespace RESTClient::transport

@@ -1,48 +1,70 @@
 // The libcurl backend of HttpExchange (Linux). Only the Curl* files include
 // libcurl.
+//
+// Every request of an exchange (the first and each redirect) runs on a
+// fresh easy handle; the handles of one object share their connections
+// (CurlConnections), so a connection is still kept alive from one request
+// to the next. Redirects are followed here,
+// not by libcurl, for every method: this backend decides which request
+// headers go to another origin, and the body of a redirect is drained, not
+// kept.
 #pragma once
 
 #include <curl/curl.h>
 
 #include <string>
 
+#include "ChunkedBody.h"
+#include "CurlConnections.h"
 #include "CurlHeaderList.h"
 #include "HttpExchange.h"
+#include "ResponseHead.h"
 
 namespace RESTClient::transport {
 
-// The TransportFailure.h value for a libcurl result (1 for CURLE_OK).
-int32_t MapCurlCode(CURLcode code) noexcept;
-
 class CurlExchange final : public HttpExchange {
  public:
-  // `handle` is a fresh easy handle; the exchange owns it from now on.
-  explicit CurlExchange(CURL* handle) noexcept;
-  ~CurlExchange() override;
+  CurlExchange() noexcept = default;
   CurlExchange(const CurlExchange&) = delete;
   CurlExchange& operator=(const CurlExchange&) = delete;
+
+  // False when libcurl could not make what the requests share.
+  bool usable() const noexcept { return connections_.usable(); }
 
   int32_t Perform(const ExchangeRequest& request, const ExchangeOptions& options,
                   ExchangeResponse& response) noexcept override;
 
-  // What the callbacks of one transfer collect (public for the callbacks).
+  // Why a callback ended a transfer early.
+  enum class Stop {
+    kNone,
+    kMalformed,     // the head breaks HTTP (ResponseHead)
+    kHeadTooLarge,  // the head is over its limits (ResponseHead)
+    kTooLarge,      // the body is (or announces to be) over the response limit
+    kOutOfMemory,
+    kRedirectRead,  // a redirect to follow: enough of its body was drained
+  };
+
+  // What the callbacks of one request collect (public for the callbacks).
   struct Transfer {
-    ExchangeResponse* response = nullptr;
-    size_t limit = 0;
-    bool inHeaders = false;  // between a status line and its empty line
-    int status = 0;          // of the response being read
-    bool sawLocation = false;
-    // Redirects are followed here, not by libcurl: the body of a redirect
-    // response is not kept (nor counted against the limit).
-    bool manualRedirects = false;
-    bool discardBody = false;
-    bool tooLarge = false;
-    bool outOfMemory = false;
+    Transfer(ExchangeResponse& into, const HeadLimits& limits) noexcept
+        : response(into), head(into, limits), chunks(limits.maxHeadBytes) {}
+
+    ExchangeResponse& response;
+    ResponseHead head;
+    // libcurl hands over a chunked body as it came (HTTP_TRANSFER_DECODING
+    // off): its own trailer handling fails on lines that are no fields.
+    ChunkedBody chunks;
+    bool chunked = false;
+    size_t limit = 0;          // of the body kept
+    size_t drainLimit = 0;     // of a redirect's body drained
+    bool headRequest = false;  // a HEAD: no body to expect
+    bool follow = false;       // the final head is a redirect to follow: its body is drained
+    size_t drained = 0;
+    Stop stop = Stop::kNone;
   };
 
  private:
-  // One request of an exchange: the first, or one after a redirect that
-  // this backend follows itself.
+  // One request of an exchange: the first, or one after a redirect.
   struct Hop {
     const std::string* url = nullptr;  // the request's, or a redirect's Location
     std::string method;
@@ -51,25 +73,23 @@ class CurlExchange final : public HttpExchange {
     long timeoutMilliseconds = 0;  // what is left of the time-out; 0 = no limit
   };
 
+  // What a hop that answered 1 leads to.
+  struct HopOutcome {
+    bool follow = false;   // a redirect to follow to `location`
+    std::string location;  // absolute, as libcurl resolved it
+  };
+
   int32_t Run(const ExchangeRequest& request, const ExchangeOptions& options,
               ExchangeResponse& response);
   int32_t PerformHop(const ExchangeRequest& request, const Hop& hop, const ExchangeOptions& options,
-                     ExchangeResponse& response, long followRedirects);
-  CURLcode SetFixedOptions() noexcept;
-  CURLcode SetUp(const ExchangeRequest& request, const Hop& hop, const ExchangeOptions& options,
-                 long followRedirects) noexcept;
+                     ExchangeResponse& response, HopOutcome& outcome);
+  CURLcode SetUp(CURL* handle, const ExchangeRequest& request, const Hop& hop,
+                 const ExchangeOptions& options, Transfer& transfer, char* errorText) noexcept;
 
-  CURL* handle_;
-  Transfer transfer_;
-  CURLcode fixedOptions_ = CURLE_OK;  // of SetFixedOptions, once
-  // What the handle holds of the options that are set only when they
-  // change; -1 for unknown (never set, or the last setting failed).
-  long followRedirects_ = -1;
-  long tlsVersion_ = -1;
-  curl_off_t maxFileSize_ = -1;
-  bool bodySet_ = false;  // POSTFIELDS point at the bytes of the current send
-  // The lines the handle points at (members end after the destructor's
-  // curl_easy_cleanup).
+  // Declared first so that it ends last, after everything that used it.
+  CurlConnections connections_;
+  // The lines the handle of the current hop points at, kept from send to
+  // send while they stay the same.
   CurlHeaderList headerList_;
 };
 

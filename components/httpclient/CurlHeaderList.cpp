@@ -3,20 +3,12 @@
 #include <string>
 #include <string_view>
 
+#include "AsciiText.h"
+#include "CredentialNames.h"
+
 namespace RESTClient::transport {
 
 namespace {
-
-bool EqualsIgnoringAsciiCase(std::string_view a, std::string_view b) noexcept {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i) {
-    char x = a[i], y = b[i];
-    if (x >= 'A' && x <= 'Z') x = static_cast<char>(x - 'A' + 'a');
-    if (y >= 'A' && y <= 'Z') y = static_cast<char>(y - 'A' + 'a');
-    if (x != y) return false;
-  }
-  return true;
-}
 
 bool HasHeader(const HeaderLines& lines, std::string_view name) noexcept {
   for (const auto& header : lines) {
@@ -25,9 +17,10 @@ bool HasHeader(const HeaderLines& lines, std::string_view name) noexcept {
   return false;
 }
 
-bool IsCredential(std::string_view name) noexcept {
-  return EqualsIgnoringAsciiCase(name, "Authorization") ||
-         EqualsIgnoringAsciiCase(name, "Cookie") || EqualsIgnoringAsciiCase(name, "Host");
+// What stays with the origin of the first request: credentials, and a Host
+// the caller set (it names that origin).
+bool StaysWithTheFirstOrigin(std::string_view name) noexcept {
+  return IsCredentialName(name) || EqualsIgnoringAsciiCase(name, "Host");
 }
 
 }  // namespace
@@ -63,7 +56,7 @@ bool CurlHeaderList::Build(const HeaderLines& lines, bool dropCredentials, bool 
     return true;
   };
   for (const auto& header : lines) {
-    if (dropCredentials && IsCredential(header.first)) continue;
+    if (dropCredentials && StaysWithTheFirstOrigin(header.first)) continue;
     line.assign(header.first);
     if (header.second.empty()) {
       line += ';';  // libcurl's form for "Name:" with an empty value

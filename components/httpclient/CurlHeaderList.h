@@ -19,8 +19,8 @@ class CurlHeaderList {
 
   // Makes the list for these lines current: the caller's lines in order,
   // then the lines that keep libcurl's own additions out of the request.
-  // With `dropCredentials` (a redirect to another origin that this backend
-  // follows itself) the caller's Authorization, Cookie and Host stay out.
+  // With `dropCredentials` (a redirect to another origin) the caller's
+  // credential lines (IsCredentialName) and Host stay out.
   // `withBody`: the request carries a body. False when libcurl ran out of
   // memory (the list is then empty); may throw std::bad_alloc.
   bool Prepare(const std::shared_ptr<const HeaderLines>& lines, bool dropCredentials,

@@ -34,6 +34,28 @@ bool MayNameInvalidDomain(std::string_view url) noexcept {
 
 }  // namespace
 
+bool ResolveLocation(const std::string& base, std::string_view location, std::string& url) {
+  CURLU* parsed = curl_url();
+  if (parsed == nullptr) throw std::bad_alloc();
+  const std::string reference(location);
+  char* text = nullptr;
+  const bool ok = curl_url_set(parsed, CURLUPART_URL, base.c_str(), 0) == CURLUE_OK &&
+                  curl_url_set(parsed, CURLUPART_URL, reference.c_str(),
+                               CURLU_URLENCODE | CURLU_ALLOW_SPACE) == CURLUE_OK &&
+                  curl_url_get(parsed, CURLUPART_URL, &text, 0) == CURLUE_OK && text != nullptr;
+  curl_url_cleanup(parsed);
+  if (ok) {
+    try {
+      url = text;
+    } catch (...) {
+      curl_free(text);
+      throw;
+    }
+  }
+  curl_free(text);
+  return ok;
+}
+
 bool ParseOrigin(const std::string& url, Origin& origin) {
   CURLU* parsed = curl_url();
   if (parsed == nullptr) throw std::bad_alloc();

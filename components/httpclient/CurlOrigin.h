@@ -4,6 +4,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 namespace RESTClient::transport {
 
@@ -14,6 +15,12 @@ struct Origin {
   std::string host;
   std::string port;
 };
+
+// The absolute URL that a redirect's Location names, resolved against the
+// URL of the request as libcurl does when it follows one itself (blanks and
+// bytes beyond ASCII percent-encoded). False when it names no URL. May throw
+// std::bad_alloc.
+bool ResolveLocation(const std::string& base, std::string_view location, std::string& url);
 
 // False when libcurl cannot parse the URL. May throw std::bad_alloc.
 bool ParseOrigin(const std::string& url, Origin& origin);

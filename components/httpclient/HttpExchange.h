@@ -13,12 +13,15 @@
 // - follow redirects for http and https only, at most
 //   kTransportMaxRedirects, as browsers do: POST becomes GET without body on
 //   301, 302 and 303, any other method but HEAD on 303, else method and body
-//   are repeated; the caller's Authorization, Cookie and Host lines go only
-//   to the origin of the first request;
+//   are repeated; the caller's credential lines (IsCredentialName of
+//   CredentialNames.h) and Host go only to the origin of the first request;
 // - end the whole exchange, redirects included, after `timeoutSeconds`;
-// - hand back the final response only: its status, reason phrase, header
-//   fields as received and body bytes, and never more body bytes than
-//   `responseLimit`;
+//   give up connecting after `connectTimeoutSeconds` and a transfer that
+//   stalls for `lowSpeedSeconds`;
+// - read response heads with ResponseHead (its limits, status lines only
+//   where a head can begin) and hand back the final response only: its
+//   status, reason phrase, header fields as received and body bytes, and
+//   never more body bytes than `responseLimit` (nor a larger block);
 // - answer 1 or one of the values of TransportFailure.h.
 #pragma once
 
@@ -28,6 +31,8 @@
 #include <string>
 #include <utility>
 #include <vector>
+
+#include "ResponseBody.h"
 
 namespace RESTClient::transport {
 
@@ -47,9 +52,11 @@ struct ExchangeRequest {
 };
 
 struct ExchangeOptions {
-  int32_t tlsMinimum = 0;      // a kTlsMinimum* value
-  int32_t timeoutSeconds = 0;  // whole exchange; 0 = no limit
-  uint32_t responseLimit = 0;  // largest body accepted, bytes
+  int32_t tlsMinimum = 0;              // a kTlsMinimum* value
+  int32_t timeoutSeconds = 0;          // whole exchange; 0 = no limit
+  uint32_t responseLimit = 0;          // largest body accepted, bytes
+  int32_t connectTimeoutSeconds = 30;  // connecting alone
+  int32_t lowSpeedSeconds = 60;        // stalled this long: fail; 0 = no check
 };
 
 // One header field of a response as received (bytes, no line break).
@@ -63,7 +70,7 @@ struct ExchangeResponse {
   int32_t status = 0;
   std::string reason;  // the reason phrase of the final status line
   std::vector<ResponseField> fields;
-  std::vector<uint8_t> body;
+  ResponseBody body;
 
   void Clear() noexcept {
     status = 0;

@@ -10,10 +10,12 @@ bool IsBlank(char16_t unit) noexcept {
   return unit == u' ' || unit == u'\t';
 }
 
-// CR, LF and NUL would end a header line early or cut it: never accepted.
-bool HasLineBreakOrNul(std::u16string_view text) noexcept {
+// RFC 9110 5.5: a field value holds no control character but HTAB. CR, LF
+// and NUL would end a header line early or cut it; the others (VT, ESC,
+// DEL ...) are no text a server is bound to read the same way.
+bool HasControl(std::u16string_view text) noexcept {
   for (char16_t unit : text) {
-    if (unit == u'\r' || unit == u'\n' || unit == u'\0') return true;
+    if ((unit < 0x20 && unit != u'\t') || unit == 0x7F) return true;
   }
   return false;
 }
@@ -24,9 +26,7 @@ char16_t AsciiLower(char16_t unit) noexcept {
 
 // Parses one non-empty line of a block into `header`; false when refused.
 bool ParseBlockLine(std::u16string_view line, RequestHeader& header) {
-  if (line.find(u'\0') != std::u16string_view::npos || line.find(u'\r') != line.npos) {
-    return false;
-  }
+  if (HasControl(line)) return false;
   const size_t colon = line.find(u':');
   if (colon == std::u16string_view::npos) return false;
   std::u16string_view name = line.substr(0, colon);
@@ -88,7 +88,7 @@ std::u16string_view TrimBlanks(std::u16string_view text) noexcept {
 }
 
 int32_t RequestHeaders::Add(std::u16string_view name, std::u16string_view value) {
-  if (!IsToken(name) || HasLineBreakOrNul(value)) return kTransportInvalidHeader;
+  if (!IsToken(name) || HasControl(value)) return kTransportInvalidHeader;
   RequestHeader header{std::u16string(name), std::u16string(TrimBlanks(value))};
   headers_.push_back(std::move(header));
   return 1;

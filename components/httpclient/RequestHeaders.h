@@ -27,15 +27,17 @@ struct RequestHeader {
 class RequestHeaders {
  public:
   // Appends one header after validating it. Returns 1, or
-  // kTransportInvalidHeader (a name that is no token, CR, LF or NUL in the
-  // name or value) with nothing changed. Blanks around the value are dropped.
+  // kTransportInvalidHeader (a name that is no token, a control character
+  // other than HTAB in the value) with nothing changed. Blanks around the
+  // value are dropped.
   // May throw std::bad_alloc (nothing changed then either).
   int32_t Add(std::u16string_view name, std::u16string_view value);
 
   // Appends every "Name: value" line of a block (CR LF or LF separated,
   // empty lines skipped). Every line is validated before any is added: one
-  // bad line (no colon, a name that is no token, NUL or a lone CR) refuses
-  // the whole block with kTransportInvalidHeader and changes nothing.
+  // bad line (no colon, a name that is no token, a control character other
+  // than HTAB, a lone CR among them) refuses the whole block with
+  // kTransportInvalidHeader and changes nothing.
   int32_t PutBlock(std::u16string_view block);
 
   void Clear() noexcept { headers_.clear(); }

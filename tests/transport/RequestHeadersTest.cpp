@@ -154,6 +154,33 @@ TEST_F(TransportTest, AddRequestHeaderRefusesInjectionAndNonTokens) {
   EXPECT_EQ(RequestBlock(), u"X-Null:");
 }
 
+// RFC 9110 5.5: no control character but HTAB in a field value, whether a
+// header comes alone or in a block; nothing is changed by a refusal.
+TEST_F(TransportTest, ControlCharactersOtherThanHtabAreRefused) {
+  const char16_t controls[] = {0x01, 0x07, 0x08, 0x0B, 0x0C, 0x1B, 0x1F, 0x7F};
+  for (char16_t control : controls) {
+    SCOPED_TRACE(testing::Message() << "U+" << std::hex << static_cast<int>(control));
+    const std::u16string value = u"a" + std::u16string(1, control) + u"b";
+    ASSERT_EQ(client->RemoveAllRequestHeaders(), 1);
+    ASSERT_EQ(client->AddRequestHeader(u"Kept", u"k"), 1);
+    EXPECT_EQ(client->AddRequestHeader(u"X-Control", value.c_str()), kTransportInvalidHeader);
+    EXPECT_EQ(client->PutRequestHeaderBlock((u"Good: 1\r\nX-Control: " + value).c_str()),
+              kTransportInvalidHeader);
+    EXPECT_EQ(client->PutRequestHeaderBlock((u"X-Control: " + value + u"\r\nGood: 1").c_str()),
+              kTransportInvalidHeader);
+    EXPECT_EQ(RequestBlock(), u"Kept: k");
+  }
+  // HTAB inside a value goes out; beyond ASCII there are no controls to
+  // refuse (U+0085 is sent as UTF-8 text).
+  ASSERT_EQ(client->RemoveAllRequestHeaders(), 1);
+  ASSERT_EQ(client->AddRequestHeader(u"X-Tab", u"a\tb"), 1);
+  ASSERT_EQ(client->PutRequestHeaderBlock(u"X-Tab-Too: c\td\r\nX-Next: \u0085"), 1);
+  ASSERT_EQ(Get("/tabs"), 1);
+  EXPECT_EQ(server.last().header("X-Tab"), "a\tb");
+  EXPECT_EQ(server.last().header("X-Tab-Too"), "c\td");
+  EXPECT_EQ(server.last().header("X-Next"), "\xC2\x85");
+}
+
 TEST_F(TransportTest, DefaultHeadersOnlyWhereTheCallerSetNone) {
   ASSERT_EQ(Get("/defaults"), 1);
   RecordedRequest request = server.last();

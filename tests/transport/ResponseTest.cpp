@@ -307,6 +307,46 @@ TEST_F(TransportTest, CredentialsStayWithTheFirstOrigin) {
   }
 }
 
+// Every header whose name says it carries a credential (the set that
+// restclient -v masks) stays with the first origin, for every method;
+// the others go along.
+TEST_F(TransportTest, EveryCredentialHeaderStaysWithTheFirstOrigin) {
+  LoopbackServer other;  // another port: another origin
+  const char* const credentials[] = {
+      "Authorization", "Proxy-Authorization",
+      "Cookie",        "X-Api-Key",
+      "X-AUTH",        "X-Auth-Token",
+      "Api-Key",       "X-Secret",
+      "X-Password",    "X-Passwd",
+      "Private-Token", "X-Access-Token",
+      "x-csrf-token",  "apikey",
+  };
+  const char* const others[] = {"X-Plain", "X-Request-Id", "Content-Type", "If-None-Match"};
+  for (const char16_t* method : {u"GET", u"POST", u"PUT", u"DELETE", u"PATCH"}) {
+    SCOPED_TRACE(::testing::PrintToString(std::u16string(method)));
+    ASSERT_EQ(client->RemoveAllRequestHeaders(), 1);
+    for (const char* name : credentials) {
+      ASSERT_EQ(client->AddRequestHeader(Widen(name).c_str(), u"secret"), 1) << name;
+    }
+    for (const char* name : others) {
+      ASSERT_EQ(client->AddRequestHeader(Widen(name).c_str(), u"plain"), 1) << name;
+    }
+    server.enqueue(ScriptedResponse::Redirect(307, other.url("/elsewhere")));
+    other.enqueue(ScriptedResponse::Text(200, "other"));
+    ASSERT_EQ(SendBytesTo("/start", method, "b"), 1);
+    EXPECT_EQ(ResponseBody(), "other");
+    const RecordedRequest first = server.last();
+    const RecordedRequest followed = other.last();
+    for (const char* name : credentials) {
+      EXPECT_EQ(first.header(name), "secret") << name;
+      EXPECT_EQ(followed.header(name), std::nullopt) << name;
+    }
+    for (const char* name : others) {
+      EXPECT_EQ(followed.header(name), "plain") << name;
+    }
+  }
+}
+
 TEST_F(TransportTest, TooManyRedirectsOfACustomMethod) {
   server.setHandler(
       [](const RecordedRequest&) { return ScriptedResponse::Redirect(307, "/loop"); });
@@ -333,15 +373,19 @@ TEST_F(TransportTest, TooManyRedirects) {
 
 TEST_F(TransportTest, RedirectsStayOnHttpAndHttps) {
   server.enqueue(ScriptedResponse::Redirect(302, "file:///etc/passwd"));
-  EXPECT_EQ(Get("/to-file"), kTransportBadUrl);
+  EXPECT_EQ(Get("/to-file"), kTransportRedirectRefused);
   server.enqueue(ScriptedResponse::Redirect(302, "ftp://127.0.0.1/x"));
-  EXPECT_EQ(Get("/to-ftp"), kTransportBadUrl);
+  EXPECT_EQ(Get("/to-ftp"), kTransportRedirectRefused);
   EXPECT_EQ(client->GetStatusCode(), 0);
   server.enqueue(ScriptedResponse::Redirect(307, "file:///etc/passwd"));
-  EXPECT_EQ(SendBytesTo("/custom-to-file", u"PUT", "x"), kTransportBadUrl);
-  server.enqueue(ScriptedResponse::Redirect(308, "ftp://127.0.0.1/x"));
-  EXPECT_EQ(SendBytesTo("/custom-to-ftp", u"PATCH", "x"), kTransportBadUrl);
+  EXPECT_EQ(SendBytesTo("/custom-to-file", u"PUT", "x"), kTransportRedirectRefused);
+  server.enqueue(ScriptedResponse::Redirect(308, "gopher://127.0.0.1/x"));
+  EXPECT_EQ(SendBytesTo("/custom-to-gopher", u"PATCH", "x"), kTransportRedirectRefused);
+  server.enqueue(ScriptedResponse::Redirect(301, "dict://127.0.0.1/x"));
+  EXPECT_EQ(SendBytesTo("/post-to-dict", u"POST", "x"), kTransportRedirectRefused);
   EXPECT_EQ(client->GetStatusCode(), 0);
+  // Nothing was asked of anything but the server itself.
+  EXPECT_EQ(server.requestCount(), 5u);
 }
 
 TEST_F(TransportTest, RedirectWithoutLocationIsTheResponse) {
