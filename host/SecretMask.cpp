@@ -1,25 +1,13 @@
 #include "SecretMask.h"
 
 #include "CredentialHeaders.h"
+#include "httpclient/CredentialNames.h"
 
 namespace RESTClient::host {
 
 namespace {
 
 constexpr std::string_view kMask = "\xE2\x80\xA6";  // "…"
-
-std::string Lower(std::string_view text) {
-  std::string lower(text);
-  for (char& c : lower) {
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c + ('a' - 'A'));
-  }
-  return lower;
-}
-
-bool IsCookieHeader(std::string_view name) {
-  const std::string lower = Lower(name);
-  return lower == "cookie" || lower == "set-cookie";
-}
 
 std::string_view Trimmed(std::string_view text) {
   while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
@@ -48,12 +36,9 @@ std::string MaskedQuery(std::string_view query) {
 }  // namespace
 
 bool IsSecretName(std::string_view name) {
-  if (IsCredentialHeader(name) || IsCookieHeader(name)) return true;
-  const std::string lower = Lower(name);
-  for (std::string_view part : {"token", "secret", "password", "passwd", "key"}) {
-    if (lower.find(part) != std::string::npos) return true;
-  }
-  return false;
+  // The transport's own definition: what it keeps from another origin on a
+  // redirect is what -v masks.
+  return transport::IsCredentialName(name);
 }
 
 std::string MaskedHeaderLine(std::string_view line) {
