@@ -36,8 +36,11 @@ const char* SendAdvice(int32_t status, bool responseArrived) {
              "the --tls-min version or newer";
     case kTransportTimedOut:
       return "the server did not answer in time; allow more with --timeout";
+    case kTransportTooLarge:
+      return "the response body is over the response limit of 1 GiB";
     case kTransportInvalidHeader:
-      return "header names are HTTP tokens; values may not hold CR, LF or NUL";
+      return "header names are HTTP tokens; values may not hold control characters other than "
+             "tab";
     case kTransportInvalidArgument:
       return "-X takes an HTTP token such as GET or PUT, and HEAD takes no body";
     case kTransportBadUrl:
@@ -46,6 +49,17 @@ const char* SendAdvice(int32_t status, bool responseArrived) {
       return "the server redirects in a loop";
     case kTransportConnectionLost:
       return "the server closed the connection without a complete answer";
+    case kTransportMalformedResponse:
+      return "the server's answer is no valid HTTP: a bad status line, none at all, or a bad "
+             "chunk";
+    case kTransportRedirectRefused:
+      return "the server redirected to a scheme other than http or https, which is not followed";
+    case kTransportResponseHeadTooLarge:
+      return "the limits are 64 KiB for one header line, 256 KiB for the whole head and 100 "
+             "interim (1xx) answers";
+    case kTransportStalled:
+      return "the server sent less than 1 byte a second for 60 s, the low-speed limit, unless "
+             "RESTCLIENT_LOW_SPEED_TIME (seconds) sets another time";
     default:
       return nullptr;
   }

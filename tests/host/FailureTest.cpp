@@ -26,7 +26,9 @@ TEST_F(RestclientFailure, RefusedHeaderIsAUsageErrorAndSendsNothing) {
       {{"-H", "X-Bad: a\rb"},
        2,
        "-H 'X-Bad: a\\rb' refused: -106: invalid header name or value (header names are HTTP "
-       "tokens; values may not hold CR, LF or NUL)\n"},
+       "tokens; values may not hold control characters other than tab)\n"},
+      {{"-H", "X-Escape: \x1b[31mred"}, 2, "-H 'X-Escape: \\x1B[31mred' refused: -106"},
+      {{"-H", "X-Tab: a\tb", "-H", "X-Delete: a\x7F"}, 2, "-H 'X-Delete: a\\x7F' refused: -106"},
       {{"-H", "X-Ok: 1", "-H", "X-Bad: a\nX-Injected: 1"},
        2,
        "-H 'X-Bad: a\\nX-Injected: 1' refused: -106"},

@@ -16,7 +16,7 @@ namespace RESTClient::host {
 namespace {
 
 TEST(StatusMessages, TransportCodesAreTransportFailures) {
-  for (int32_t code = kTransportHeaderNotFound; code <= kTransportFailed; ++code) {
+  for (int32_t code = kTransportStalled; code <= kTransportFailed; ++code) {
     ASSERT_NE(StatusMeaning(code), nullptr) << code;
     EXPECT_STREQ(StatusMeaning(code), TransportFailureText(code)) << code;
     EXPECT_EQ(ExitCodeForStatus(code), kExitTransport) << code;
@@ -111,6 +111,23 @@ TEST(StatusMessages, AdviceFollowsWhatTheRunWasDoing) {
        "or http:// to 127.0.0.1, [::1] or localhost)"},
       {kGridletInvalidJson, FailureContext::kRetrieval,
        "-303: the body is not valid JSON (the response body must be JSON)"},
+      // Which limit a response passed.
+      {kTransportTooLarge, FailureContext::kResponse,
+       "-105: the response is larger than the response limit (the response body is over the "
+       "response limit of 1 GiB)"},
+      {kTransportResponseHeadTooLarge, FailureContext::kResponse,
+       "-115: the response head is larger than the header limit (the limits are 64 KiB for one "
+       "header line, 256 KiB for the whole head and 100 interim (1xx) answers)"},
+      {kTransportStalled, FailureContext::kRetrieval,
+       "-116: the transfer stalled below the low-speed limit (the server sent less than 1 byte "
+       "a second for 60 s, the low-speed limit, unless RESTCLIENT_LOW_SPEED_TIME (seconds) "
+       "sets another time)"},
+      {kTransportMalformedResponse, FailureContext::kAuthorizedRequest,
+       "-113: malformed response from the server (the server's answer is no valid HTTP: a bad "
+       "status line, none at all, or a bad chunk)"},
+      {kTransportRedirectRefused, FailureContext::kRequest,
+       "-114: redirect to a scheme other than http or https refused (the server redirected to a "
+       "scheme other than http or https, which is not followed)"},
       // Without advice the description stays bare.
       {kTransportOutOfMemory, FailureContext::kRequest, "-109: out of memory"},
       {kGridletNotATable, FailureContext::kRetrieval,
