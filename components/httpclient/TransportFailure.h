@@ -19,18 +19,23 @@ inline constexpr int32_t kTransportConnectFailed = -102;
 // The TLS handshake failed or the server's certificate was not accepted.
 inline constexpr int32_t kTransportTlsFailed = -103;
 // The exchange did not finish within the time-out (SetOptionB), or no
-// connection was made within kTransportConnectTimeoutSeconds.
+// connection was made within the connect time-out
+// (kTransportConnectTimeoutSeconds unless kTransportConnectTimeoutVariable
+// says otherwise).
 inline constexpr int32_t kTransportTimedOut = -104;
 // The response body is larger than the response limit (SetResponseLimit),
 // or its Content-Length announces so.
 inline constexpr int32_t kTransportTooLarge = -105;
-// A header name or value holds CR, LF or NUL, a name is no HTTP token, or a
-// line of a header block has no colon; nothing was changed.
+// A header value holds a control character other than HTAB (CR, LF and NUL
+// among them), a name is no HTTP token, or a line of a header block has no
+// colon; nothing was changed.
 inline constexpr int32_t kTransportInvalidHeader = -106;
 // An argument is null or out of range (method, URL, encoding, option,
 // out-pointer, a body for HEAD).
 inline constexpr int32_t kTransportInvalidArgument = -107;
-// The URL is malformed or names a scheme other than http and https.
+// The URL is malformed or names a scheme other than http and https, or a
+// redirect's Location names no URL (another scheme there:
+// kTransportRedirectRefused).
 inline constexpr int32_t kTransportBadUrl = -108;
 // The component ran out of memory.
 inline constexpr int32_t kTransportOutOfMemory = -109;
