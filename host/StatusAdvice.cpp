@@ -16,6 +16,10 @@ const char* SendAdvice(int32_t status, bool responseArrived) {
   switch (status) {
     case kStatusDecompressionFailed:
       return "the response says gzip, but its body is no valid gzip data";
+    case kStatusGzipOutputTooLarge:
+      return "the limit is 256 MiB unless RESTCLIENT_GZIP_OUTPUT_LIMIT (bytes) sets another";
+    case kStatusGzipExpansionTooLarge:
+      return "a decompression bomb; no output limit lets it through";
     case kStatusUnauthorized:
       return "it may have expired; check the token of --bearer-file, --bearer or "
              "RESTCLIENT_BEARER_TOKEN";

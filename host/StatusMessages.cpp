@@ -44,6 +44,10 @@ const char* ModuleMeaning(int32_t status) {
       return "a body cannot be converted between its charset and UTF-16";
     case kStatusInvalidCharset:
       return "the charset is unknown or the body holds an invalid sequence";
+    case kStatusGzipOutputTooLarge:
+      return "the gzip-coded response decodes to more than the gzip output limit";
+    case kStatusGzipExpansionTooLarge:
+      return "the gzip-coded response decodes to over 64 MiB and over 100 times its size";
     default:
       return nullptr;
   }

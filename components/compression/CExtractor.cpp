@@ -1,5 +1,6 @@
 #include "CExtractor.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <new>
@@ -24,6 +25,20 @@ uint32_t InitialOutputLimit() noexcept {
     if (value > UINT32_MAX) return kCompressionDefaultOutputLimit;
   }
   return value == 0 ? kCompressionDefaultOutputLimit : static_cast<uint32_t>(value);
+}
+
+// The most output `inputLength` bytes may decode to under `outputLimit`
+// and the expansion guard; whether the guard is the tighter bound.
+struct OutputBound {
+  uint32_t bytes;
+  bool byExpansion;
+};
+
+OutputBound BoundFor(uint32_t inputLength, uint32_t outputLimit) noexcept {
+  const uint64_t byExpansion = std::max<uint64_t>(
+      kCompressionExpansionFloor, uint64_t{inputLength} * kCompressionMostExpansion);
+  if (byExpansion < outputLimit) return {static_cast<uint32_t>(byExpansion), true};
+  return {outputLimit, false};
 }
 
 }  // namespace
@@ -53,11 +68,13 @@ int32_t CExtractor::Decompress(const uint8_t* input, uint32_t inputLength, const
   }
   if (method != kExtractorGzip) return kCompressionUnsupportedMethod;
 
-  output_.Reset(outputLimit_);
+  const OutputBound bound = BoundFor(inputLength, outputLimit_);
+  output_.Reset(bound.bytes);
   const int32_t result = compression::DecodeGzip(input, inputLength, *inflater_, output_);
   if (result != 1) {
     output_.Release();
-    return result;
+    return result == kCompressionTooLarge && bound.byExpansion ? kCompressionExpansionTooLarge
+                                                               : result;
   }
   output_.ShrinkToFit();
   *output = output_.Data();

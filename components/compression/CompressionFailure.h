@@ -35,11 +35,23 @@ inline constexpr int32_t kCompressionTrailingData = -208;
 inline constexpr int32_t kCompressionTooLarge = -209;
 // The component ran out of memory.
 inline constexpr int32_t kCompressionOutOfMemory = -210;
+// The decoded body would pass kCompressionExpansionFloor and be more than
+// kCompressionMostExpansion times the size of the gzip body. Decoding stops
+// as soon as that is certain.
+inline constexpr int32_t kCompressionExpansionTooLarge = -211;
 
-// Default largest decoded body, in bytes (SetOutputLimit changes it). The
-// component never holds more output than the limit, however the input was
-// made, and only a few hundred kilobytes besides.
-inline constexpr uint32_t kCompressionDefaultOutputLimit = 1u << 30;  // 1 GiB
+// Default largest decoded body, in bytes (SetOutputLimit changes it): well
+// below the transport's response limit (1 GiB) times the ratio real JSON
+// reaches. The component never holds more output than the limit, however
+// the input was made, and only a few hundred kilobytes besides.
+inline constexpr uint32_t kCompressionDefaultOutputLimit = 256u << 20;  // 256 MiB
+
+// The expansion guard, whatever the output limit: a body may decode to
+// kCompressionExpansionFloor bytes at any ratio; beyond that, to at most
+// kCompressionMostExpansion times its gzip size. Real JSON rarely passes
+// 20:1; a gzip of zeros reaches 1,030:1.
+inline constexpr uint32_t kCompressionExpansionFloor = 64u << 20;  // 64 MiB
+inline constexpr uint32_t kCompressionMostExpansion = 100;
 
 // A host that loads the module (which never sets a limit itself) may set the
 // limit of every new extractor with this environment variable: a number of
@@ -73,6 +85,8 @@ inline const char* CompressionFailureText(int32_t result) {
       return "the decoded body is larger than the output limit";
     case kCompressionOutOfMemory:
       return "out of memory";
+    case kCompressionExpansionTooLarge:
+      return "the decoded body is over 64 MiB and more than 100 times its gzip size";
     default:
       return nullptr;
   }

@@ -1,15 +1,18 @@
 // The inflater of builds with libdeflate, the only file that includes it.
 // libdeflate decodes a whole stream into a buffer of known size, much faster
 // than zlib; the decoder's guess sizes that buffer, and a stream that
-// outgrows it is decoded again into a larger one. Streams libdeflate refuses
-// go to zlib, which tells truncated data from corrupt data and has the last
-// word.
+// outgrows it is decoded again into a larger one. libdeflate accepts a few
+// streams that zlib refuses, so a stream it decodes counts only when
+// ZlibWouldAccept vouches for it too. Streams either refuses go to zlib,
+// which tells truncated data from corrupt data and has the last word: this
+// build accepts exactly what the zlib-only build accepts.
 #include <libdeflate.h>
 
 #include <algorithm>
 #include <new>
 
 #include "CompressionFailure.h"
+#include "DeflateCheck.h"
 #include "ZlibInflater.h"
 
 namespace RESTClient::compression {
@@ -44,6 +47,11 @@ class LibdeflateInflater final : public Inflater {
       const libdeflate_result result = libdeflate_deflate_decompress_ex(
           decompressor_, input, inputSize, output.End(), attempt, &consumed, &produced);
       if (result == LIBDEFLATE_SUCCESS) {
+        CheckedStream checked;
+        if (!ZlibWouldAccept(input, inputSize, checked) || checked.consumed != consumed ||
+            checked.decoded != produced) {
+          break;
+        }
         stream.consumed = consumed;
         stream.crc = libdeflate_crc32(0, output.End(), produced);
         output.Commit(produced);

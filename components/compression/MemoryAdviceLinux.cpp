@@ -15,10 +15,13 @@ constexpr size_t kLargeBlock = 4u << 20;
 
 void AdviseLargeBlock(uint8_t* block, size_t size) noexcept {
   if (size < kLargeBlock) return;
+  // Every page the block touches, the allocator's header page too: a large
+  // block is a mapping of its own, and advice on only part of it would
+  // split it in two, after which the allocator can no longer grow it in
+  // place (mremap) but copies it, holding old and new at once.
   const auto page = static_cast<uintptr_t>(sysconf(_SC_PAGESIZE));
-  const auto start = (reinterpret_cast<uintptr_t>(block) + page - 1) & ~(page - 1);
-  const auto end = (reinterpret_cast<uintptr_t>(block) + size) & ~(page - 1);
-  if (end <= start) return;
+  const auto start = reinterpret_cast<uintptr_t>(block) & ~(page - 1);
+  const auto end = (reinterpret_cast<uintptr_t>(block) + size + page - 1) & ~(page - 1);
   // Only a hint: a kernel without transparent huge pages refuses it, and
   // the block works the same.
   madvise(reinterpret_cast<void*>(start), end - start, MADV_HUGEPAGE);

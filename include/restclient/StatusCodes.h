@@ -30,5 +30,11 @@ inline constexpr int32_t kStatusInvalidScope = -13;
 inline constexpr int32_t kStatusConversionFailed = -14;
 // The converter refused the charset or met an invalid byte sequence.
 inline constexpr int32_t kStatusInvalidCharset = -15;
+// A gzip-coded response decodes to more than the client's gzip output limit
+// (256 MiB unless set, see GzipOutputLimit.h); decoding stopped there.
+inline constexpr int32_t kStatusGzipOutputTooLarge = -16;
+// A gzip-coded response decodes to more than 64 MiB and more than 100 times
+// its own size (a decompression bomb); decoding stopped there.
+inline constexpr int32_t kStatusGzipExpansionTooLarge = -17;
 
 }  // namespace RESTClient

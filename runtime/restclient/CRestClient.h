@@ -118,9 +118,12 @@ class CRestClient final : public IRestClient {
   void GetResponseCharset(WideString& charset);
   bool GetContentEncoding(WideString& coding);
   bool LoadExtractor() noexcept;
+  // SetTransportOptionA with a value of the gzip output limit's range.
+  int32_t SetGzipOutputLimit(int32_t mebibytes) noexcept;
   int32_t DecompressBody(const uint8_t* bytes, uint32_t length, const WideString& coding) noexcept;
   // The bytes to use for a body as received: the raw ones, or the
-  // decompressed ones of a gzip-coded body. -7 when decompression fails.
+  // decompressed ones of a gzip-coded body. -7 when decompression fails,
+  // -16 or -17 when the body decodes to more than a limit allows.
   int32_t UndoContentEncoding(const uint8_t*& bytes, uint32_t& length);
   void FreeDecompressedData() noexcept;
   // Releases responseText and writes null to `out` when it is given.
@@ -190,6 +193,9 @@ class CRestClient final : public IRestClient {
   uint32_t decompressedLength = 0;
   char16_t* responseText = nullptr;
   char16_t* bearerToken = nullptr;
+  // The largest gzip output the extractor may make, in bytes; 0 leaves the
+  // extractor's own (GzipOutputLimit.h).
+  uint32_t gzipOutputLimit = 0;
 };
 
 }  // namespace RESTClient

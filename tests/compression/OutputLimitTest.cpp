@@ -6,6 +6,7 @@
 #include "ExtractorFixture.h"
 #include "GzipMaker.h"
 #include "PeakMemory.h"
+#include "faults/PeakGrowth.h"
 
 namespace RESTClient::test {
 namespace {
@@ -77,6 +78,58 @@ TEST_P(ExtractorLimitTest, BodiesUpToTheLimitDecodeAndNoMore) {
       EXPECT_EQ(decoded.output, nullptr);
     }
   }
+}
+
+// Beyond 64 MiB a body may decode to at most 100 times its gzip size,
+// whatever the limit; below it, or at real JSON's ratios, the limit rules.
+TEST_P(ExtractorLimitTest, TheExpansionGuardHoldsWhateverTheLimit) {
+  const std::string overTheFloor = GzipOfZeros(kCompressionExpansionFloor + size_t{1});
+  const std::string text = TextBytes(72 * kMiB);
+  const std::string textGzip = Gzip(text, [] {
+    GzipOptions fast;
+    fast.level = 1;
+    return fast;
+  }());
+  ASSERT_LT(text.size() / textGzip.size(), kCompressionMostExpansion);
+  struct Case {
+    const char* name;
+    uint32_t limit;  // 0: the default
+    const std::string* input;
+    int32_t expected;
+  };
+  const Case cases[] = {
+      {"zeros a byte past the floor", 0, &overTheFloor, kCompressionExpansionTooLarge},
+      {"the same, limit raised to 1 GiB", 1u << 30, &overTheFloor, kCompressionExpansionTooLarge},
+      {"the same, limit of 32 MiB", 32 * kMiB, &overTheFloor, kCompressionTooLarge},
+      {"72 MiB of text", 0, &textGzip, 1},
+      {"72 MiB of text, limit of 64 MiB", 64 * kMiB, &textGzip, kCompressionTooLarge},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_EQ(extractor->SetOutputLimit(c.limit != 0 ? c.limit : kCompressionDefaultOutputLimit),
+              1);
+    const Decoded decoded = Decode(*c.input);
+    EXPECT_EQ(decoded.result, c.expected) << CompressionFailureText(decoded.result);
+    if (c.expected == 1) {
+      EXPECT_TRUE(decoded.bytes == text);
+    } else {
+      EXPECT_EQ(decoded.output, nullptr);
+    }
+  }
+}
+
+// 972 KB of gzip that would decode to 1 GB: it fails once the output
+// passes 100 times the input, and that is the most the component holds.
+TEST_P(ExtractorLimitTest, AGigabyteOfZerosStopsAtTheExpansionGuard) {
+  const std::string bomb = GzipOfZeros(1000000000);
+  ASSERT_LT(bomb.size(), 1000u * 1000);
+  const size_t guard = bomb.size() * kCompressionMostExpansion;
+  ASSERT_LT(guard, kCompressionDefaultOutputLimit);
+  constexpr size_t kAllowance = 4 * kMiB;  // decoder state, allocator slack
+  int32_t result = 0;
+  const size_t growth = PeakGrowthDuring([&] { result = DecompressOnly(bomb); });
+  EXPECT_EQ(result, kCompressionExpansionTooLarge) << CompressionFailureText(result);
+  ExpectPeakWithin(growth, guard + kAllowance);
 }
 
 TEST_P(ExtractorLimitTest, DefaultLimitIsFarAboveCommonBodies) {

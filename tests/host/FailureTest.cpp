@@ -106,6 +106,26 @@ TEST_F(RestclientFailure, UndecodableBodiesExitWith4AfterTheResponseHead) {
   }
 }
 
+TEST_F(RestclientFailure, AGzipBodyOverTheOutputLimitSaysWhichLimit) {
+  // gzip of "Grüße, gzip!\n" (15 bytes), against a limit of 8 bytes.
+  const std::string gzipped(
+      "\x1F\x8B\x08\x00\x00\x00\x00\x00\x02\x03\x73\x2F\x3A\xBC\xE7\xF0\xFC\x54\x1D\x85\xF4\xAA"
+      "\xCC\x02\x45\x2E\x00\xAC\x34\x9C\xFB\x0F\x00\x00\x00",
+      35);
+  ScriptedResponse response = ScriptedResponse::Text(200, gzipped, "text/plain; charset=utf-8");
+  response.headers.push_back({"Content-Encoding", "gzip"});
+  server.enqueue(response);
+  RunSettings settings;
+  settings.environment = {"RESTCLIENT_GZIP_OUTPUT_LIMIT=8"};
+  const ProgramResult result = RunRestclient({server.url("/")}, settings);
+  ExpectFailure({{},
+                 4,
+                 "-16: the gzip-coded response decodes to more than the gzip output limit (the "
+                 "limit is 256 MiB unless RESTCLIENT_GZIP_OUTPUT_LIMIT (bytes) sets another)\n"},
+                result);
+  EXPECT_EQ(result.out, "HTTP 200 OK\n");
+}
+
 TEST_F(RestclientFailure, UnconvertibleRequestBodiesExitWith4AndSendNothing) {
   const FailureCase cases[] = {
       {{"-H", "Content-Type: text/plain; charset=x-no-such-charset", "-d", "x", server.url("/")},

@@ -25,10 +25,16 @@ TEST(StatusMessages, TransportCodesAreTransportFailures) {
 }
 
 TEST(StatusMessages, ModuleAndComponentCodesAreModuleFailures) {
-  const int32_t moduleCodes[] = {kStatusFailed,           kStatusNoAccessToken,
-                                 kStatusNoExportText,     kStatusDecompressionFailed,
-                                 kStatusInvalidGrant,     kStatusInvalidScope,
-                                 kStatusConversionFailed, kStatusInvalidCharset};
+  const int32_t moduleCodes[] = {kStatusFailed,
+                                 kStatusNoAccessToken,
+                                 kStatusNoExportText,
+                                 kStatusDecompressionFailed,
+                                 kStatusInvalidGrant,
+                                 kStatusInvalidScope,
+                                 kStatusConversionFailed,
+                                 kStatusInvalidCharset,
+                                 kStatusGzipOutputTooLarge,
+                                 kStatusGzipExpansionTooLarge};
   for (int32_t code : moduleCodes) {
     EXPECT_NE(StatusMeaning(code), nullptr) << code;
     EXPECT_EQ(ExitCodeForStatus(code), kExitModule) << code;
@@ -36,7 +42,7 @@ TEST(StatusMessages, ModuleAndComponentCodesAreModuleFailures) {
   // The module's code for a 401 to the bearer token is an HTTP error status.
   EXPECT_NE(StatusMeaning(kStatusUnauthorized), nullptr);
   EXPECT_EQ(ExitCodeForStatus(kStatusUnauthorized), kExitHttpError);
-  for (int32_t code = kCompressionOutOfMemory; code <= kCompressionFailed; ++code) {
+  for (int32_t code = kCompressionExpansionTooLarge; code <= kCompressionFailed; ++code) {
     EXPECT_STREQ(StatusMeaning(code), CompressionFailureText(code)) << code;
     EXPECT_EQ(ExitCodeForStatus(code), kExitModule) << code;
   }
@@ -48,6 +54,11 @@ TEST(StatusMessages, ModuleAndComponentCodesAreModuleFailures) {
   EXPECT_EQ(DescribeStatus(kStatusInvalidCharset),
             "-15: the charset is unknown or the body holds an invalid sequence");
   EXPECT_EQ(DescribeStatus(kStatusUnauthorized), "-10: the server refused the bearer token (401)");
+  // Each gzip limit says which it is.
+  EXPECT_EQ(DescribeStatus(kStatusGzipOutputTooLarge),
+            "-16: the gzip-coded response decodes to more than the gzip output limit");
+  EXPECT_EQ(DescribeStatus(kStatusGzipExpansionTooLarge),
+            "-17: the gzip-coded response decodes to over 64 MiB and over 100 times its size");
 }
 
 TEST(StatusMessages, OAuthCodesOfTheExchangeAreTransportFailures) {

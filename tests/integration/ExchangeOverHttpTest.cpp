@@ -129,7 +129,7 @@ TEST_F(ExchangeOverHttp, BrokenGzipFails) {
 TEST_F(ExchangeOverHttp, ABodyThatExpandsPastTheLimitFails) {
   setenv("RESTCLIENT_GZIP_OUTPUT_LIMIT", "1048576", 1);
   server.enqueue(Body(Gzip(std::string(64u << 20, '\0')), "text/plain", "gzip"));
-  EXPECT_EQ(Get("/bomb"), kStatusDecompressionFailed);
+  EXPECT_EQ(Get("/bomb"), kStatusGzipOutputTooLarge);
   unsetenv("RESTCLIENT_GZIP_OUTPUT_LIMIT");
   server.enqueue(Body(Gzip(std::string(1000, 'a')), "text/plain", "gzip"));
   ASSERT_EQ(Get("/fine"), 1);
@@ -165,10 +165,11 @@ TEST_F(ExchangeOverHttp, ErrorStatusesAreAnswersToo) {
     EXPECT_EQ(client->GetResponseStatusCode(), status);
     EXPECT_EQ(Out(), u"{\"error\":\"nope\"}");
   }
+  // No body, no text: the pointer from the last send is not left behind.
   server.enqueue(ScriptedResponse::Status(204));
   out = u"untouched";
   ASSERT_EQ(client->SendRequestWithoutBody(u"DELETE", Url("/x").c_str(), &out), 1);
-  EXPECT_EQ(Out(), u"untouched");
+  EXPECT_EQ(out, nullptr);
 }
 
 TEST_F(ExchangeOverHttp, UnauthorizedWithABearerToken) {

@@ -211,6 +211,11 @@ int32_t FakeExtractor::Decompress(const uint8_t* input, uint32_t inputLength,
   return 1;
 }
 
+int32_t FakeExtractor::SetOutputLimit(uint32_t bytes) noexcept {
+  World().outputLimits.push_back(bytes);
+  return 1;
+}
+
 void FakeExtractor::FreeOutput() noexcept {
   World().events.push_back("extractor.free");
   delete output_;
@@ -367,10 +372,17 @@ const platform::ModuleSymbol kGridletSymbols[] = {
 
 }  // namespace
 
+namespace {
+bool registered = false;
+}  // namespace
+
+bool FakeModulesRegistered() {
+  return registered;
+}
+
 void RegisterFakeModules() {
   // The module keeps the handle of the transport module for the whole
   // process, so a registration is never replaced once made.
-  static bool registered = false;
   if (registered) return;
   registered = true;
   static char transportName[] = "transport";
@@ -383,9 +395,12 @@ void RegisterFakeModules() {
                                                &RecordFree,
                                                transportName};
   platform::RegisterModule(transport);
-  const platform::ModuleRegistration compression{
-      u"tqcompression190.dll", kCompressionSymbols, 1u, &RecordLoad, &RecordFree, compressionName};
-  platform::RegisterModule(compression);
+  if (World().registerCompressionModule) {
+    const platform::ModuleRegistration compression{
+        u"tqcompression190.dll", kCompressionSymbols, 1u, &RecordLoad, &RecordFree,
+        compressionName};
+    platform::RegisterModule(compression);
+  }
   if (World().registerGridletModule) {
     const platform::ModuleRegistration gridlet{u"tqgridlet190.dll", kGridletSymbols, 1u,
                                                &RecordLoad,         &RecordFree,     gridletName};

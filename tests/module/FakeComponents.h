@@ -97,7 +97,7 @@ class FakeExtractor final : public IExtractor {
  public:
   int32_t Decompress(const uint8_t* input, uint32_t inputLength, const uint8_t** output,
                      uint32_t* outputLength, int32_t method) noexcept override;
-  int32_t SetOutputLimit(uint32_t) noexcept override { return 1; }
+  int32_t SetOutputLimit(uint32_t bytes) noexcept override;
   int32_t Reserved2() noexcept override { return -1; }
   int32_t Reserved3() noexcept override { return -1; }
   int32_t Reserved4() noexcept override { return -1; }
@@ -211,7 +211,10 @@ struct FakeWorld {
   bool transportFactoryReturnsNull = false;
   bool registerTransportEntry = true;  // false: the module lacks CreateHttpClient
   bool registerGridletModule = true;
-  int32_t decompressResult = 1;  // what FakeExtractor::Decompress answers
+  // false: the module finds the real compression component on disk.
+  bool registerCompressionModule = true;
+  int32_t decompressResult = 1;        // what FakeExtractor::Decompress answers
+  std::vector<uint32_t> outputLimits;  // FakeExtractor::SetOutputLimit calls
   bool gridletFactoryReturnsNull = false;
   int32_t importResult = 7;  // what FakeImport answers
   std::u16string exportText = u"exported";
@@ -230,5 +233,7 @@ uint64_t ModuleChecksBeforeTests();
 // Registers the fake transport and data-bound object modules, once per
 // process: World()'s registration switches count only before the first call.
 void RegisterFakeModules();
+// Whether RegisterFakeModules has run in this process.
+bool FakeModulesRegistered();
 
 }  // namespace RESTClient::test

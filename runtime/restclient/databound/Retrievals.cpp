@@ -37,7 +37,8 @@ CRestClient::FetchResult CRestClient::Fetch(const FetchRequest& request) noexcep
 
 int32_t CRestClient::ImportBody(IDataBoundObject* object, const uint8_t* bytes, uint32_t count,
                                 bool second) {
-  if (UndoContentEncoding(bytes, count) != kStatusSuccess) return kStatusDecompressionFailed;
+  const int32_t undone = UndoContentEncoding(bytes, count);
+  if (undone != kStatusSuccess) return undone;
   // Without a delegate nothing is imported, and a retrieval that imported
   // nothing never reports success.
   int32_t result = kStatusFailed;

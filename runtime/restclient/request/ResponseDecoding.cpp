@@ -7,8 +7,10 @@
 #include <cstring>
 #include <string_view>
 
+#include "compression/CompressionFailure.h"
 #include "restclient/CRestClient.h"
 #include "restclient/ComponentModules.h"
+#include "restclient/GzipOutputLimit.h"
 #include "restclient/SharedRuntime.h"
 #include "restclient/StatusCodes.h"
 #include "restclient/request/BodyEncoding.h"
@@ -108,7 +110,19 @@ bool CRestClient::LoadExtractor() noexcept {
   const auto createExtractor = FindEntry<CreateExtractorFunction>(module, "CreateExtractor");
   if (createExtractor == nullptr) return false;
   extractor = createExtractor();
-  return extractor != nullptr;
+  if (extractor == nullptr) return false;
+  if (gzipOutputLimit != 0) extractor->SetOutputLimit(gzipOutputLimit);
+  return true;
+}
+
+int32_t CRestClient::SetGzipOutputLimit(int32_t mebibytes) noexcept {
+  if (mebibytes < kGzipOutputLimitLeastMebibytes || mebibytes > kGzipOutputLimitMostMebibytes) {
+    return kStatusFailed;
+  }
+  gzipOutputLimit = static_cast<uint32_t>(mebibytes) << 20;
+  // An extractor made earlier takes it from its next Decompress.
+  if (extractor != nullptr) extractor->SetOutputLimit(gzipOutputLimit);
+  return kStatusSuccess;
 }
 
 int32_t CRestClient::DecompressBody(const uint8_t* bytes, uint32_t length,
@@ -124,7 +138,16 @@ int32_t CRestClient::DecompressBody(const uint8_t* bytes, uint32_t length,
     if (!LoadExtractor()) return kStatusDecompressionFailed;
     const int32_t result = extractor->Decompress(bytes, length, &decompressedData,
                                                  &decompressedLength, kExtractorGzip);
-    return result == kStatusSuccess ? kStatusSuccess : kStatusDecompressionFailed;
+    switch (result) {
+      case kStatusSuccess:
+        return kStatusSuccess;
+      case kCompressionTooLarge:
+        return kStatusGzipOutputTooLarge;
+      case kCompressionExpansionTooLarge:
+        return kStatusGzipExpansionTooLarge;
+      default:
+        return kStatusDecompressionFailed;
+    }
   }
   decompressedData = nullptr;
   return coding.empty() || EqualsIgnoringAsciiCase(coding, u"identity") ? kNoCoding
@@ -143,7 +166,8 @@ int32_t CRestClient::UndoContentEncoding(const uint8_t*& bytes, uint32_t& length
   WideString coding;
   if (!GetContentEncoding(coding)) return kStatusSuccess;
   FreeDecompressedData();
-  switch (DecompressBody(bytes, length, coding)) {
+  const int32_t result = DecompressBody(bytes, length, coding);
+  switch (result) {
     case kStatusSuccess:
       if (decompressedData != nullptr) {
         bytes = decompressedData;
@@ -153,6 +177,9 @@ int32_t CRestClient::UndoContentEncoding(const uint8_t*& bytes, uint32_t& length
     case kUnsupportedCoding:
     case kNoCoding:
       return kStatusSuccess;
+    case kStatusGzipOutputTooLarge:
+    case kStatusGzipExpansionTooLarge:
+      return result;
     default:
       return kStatusDecompressionFailed;
   }
@@ -166,7 +193,8 @@ int32_t CRestClient::GetResponseBody(const uint8_t** bytes, uint32_t* length) no
     uint32_t count = 0;
     const int32_t status = transport->GetResponseBytes(&body, &count);
     if (status != kStatusSuccess) return status;
-    if (UndoContentEncoding(body, count) != kStatusSuccess) return kStatusDecompressionFailed;
+    const int32_t undone = UndoContentEncoding(body, count);
+    if (undone != kStatusSuccess) return undone;
     *bytes = body;
     *length = count;
     return kStatusSuccess;
@@ -180,7 +208,8 @@ int32_t CRestClient::DecodeLastResponse(const char16_t** out, const int32_t* enc
   uint32_t count = 0;
   const int32_t status = transport->GetResponseBytes(&body, &count);
   if (status != kStatusSuccess) return status;
-  if (UndoContentEncoding(body, count) != kStatusSuccess) return kStatusDecompressionFailed;
+  const int32_t undone = UndoContentEncoding(body, count);
+  if (undone != kStatusSuccess) return undone;
   // From here on the host's pointer to the previous text is written, also
   // when no new text comes of it.
   ReleaseResponseText(out);

@@ -1,6 +1,8 @@
 // Status, status text and headers of the last response, and the two
-// settings handed to the transport.
+// settings handed to the transport (with the client's own gzip output limit
+// among the values of the first).
 #include "restclient/CRestClient.h"
+#include "restclient/GzipOutputLimit.h"
 #include "restclient/StatusCodes.h"
 #include "restclient/request/HeaderBlock.h"
 
@@ -46,9 +48,14 @@ const WideString& CRestClient::GetResponseStatusText() noexcept {
 }
 
 // A value that the transport refuses is reported with its result rather
-// than answered with success.
+// than answered with success. The values of the gzip output limit's range
+// are the client's own.
 int32_t CRestClient::SetTransportOptionA(int32_t value) noexcept {
   if (transportAvailable == 0) return kStatusFailed;
+  if (value >= kGzipOutputLimitOption &&
+      value <= kGzipOutputLimitOption + kGzipOutputLimitMostMebibytes) {
+    return SetGzipOutputLimit(value - kGzipOutputLimitOption);
+  }
   return transport->SetOptionA(value);
 }
 
