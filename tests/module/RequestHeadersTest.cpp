@@ -209,6 +209,10 @@ TEST_F(RequestHeaders, BearerTokensReplaceTheAuthorizationLine) {
       {"carriage return inside", false, u"ab\rc", kStatusFailed, start},
       {"semicolon last", true, u"abc;", kStatusFailed, start},
       {"a lone semicolon", false, u";", kStatusFailed, start},
+      // What the transport refuses in a header value is no token either.
+      {"an escape inside", false, u"ab\x1B[31mc", kStatusFailed, start},
+      {"a vertical tab", true, u"a\vb", kStatusFailed, start},
+      {"a delete last", false, u"abc\x7F", kStatusFailed, start},
   };
   for (const auto& c : cases) {
     FakeTransport& transport = Transport();

@@ -8,11 +8,14 @@ namespace RESTClient {
 namespace {
 
 // A token may go into a header line only if it cannot end the line or start
-// a new parameter.
+// a new parameter, and only if the transport takes it: no control character
+// but HTAB in a header value (CR and LF among them), so that a token
+// answered with success is one that goes out.
 int32_t CheckTokenText(const char16_t* token) {
   if (token == nullptr || token[0] == 0) return kStatusFailed;
   for (const char16_t* unit = token; *unit != 0; ++unit) {
-    if (*unit == u'\r' || *unit == u'\n' || *unit == u';') return kStatusFailed;
+    const bool control = (*unit < 0x20 && *unit != u'\t') || *unit == 0x7F;
+    if (control || *unit == u';') return kStatusFailed;
   }
   return kStatusSuccess;
 }
