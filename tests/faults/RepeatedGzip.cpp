@@ -3,6 +3,7 @@
 #include <zlib.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <stdexcept>
 
 namespace RESTClient::test {
@@ -50,6 +51,29 @@ std::string GzipOfRepeated(std::string_view prefix, std::string_view piece, size
 
 std::string GzipOf(std::string_view payload) {
   return GzipOfRepeated(payload, {}, 0);
+}
+
+std::string GzipOfSparseNoise(size_t count, size_t every) {
+  z_stream stream{};
+  if (deflateInit2(&stream, 1, Z_DEFLATED, 15 + 16, 9, Z_DEFAULT_STRATEGY) != Z_OK) {
+    throw std::runtime_error("deflateInit2 failed");
+  }
+  std::string out;
+  std::string block(1 << 20, '\0');
+  uint64_t state = 0x9E3779B97F4A7C15u;
+  for (size_t done = 0; done < count;) {
+    const size_t now = std::min(block.size(), count - done);
+    std::fill(block.begin(), block.begin() + static_cast<std::ptrdiff_t>(now), '\0');
+    for (size_t at = (every - done % every) % every; at < now; at += every) {
+      state = state * 6364136223846793005u + 1442695040888963407u;
+      block[at] = static_cast<char>(state >> 56);
+    }
+    Deflate(stream, std::string_view(block).substr(0, now), Z_NO_FLUSH, out);
+    done += now;
+  }
+  Deflate(stream, {}, Z_FINISH, out);
+  deflateEnd(&stream);
+  return out;
 }
 
 }  // namespace RESTClient::test
