@@ -10,6 +10,7 @@
 
 #include <atomic>
 #include <cstdlib>
+#include <latch>
 #include <string>
 #include <thread>
 #include <vector>
@@ -75,11 +76,15 @@ TEST(ConcurrentTokens, ClientsOnSeveralThreadsShareTheTokenManagerSafely) {
   const std::string tokenUrl = server.url("/token");
   const std::u16string resource = Widen(server.url("/r"));
   std::atomic<int> failures{0};
+  // All threads make their first client at the same moment: the first
+  // construction of the process loads the transport component.
+  std::latch start(kThreads);
   auto work = [&](int thread) {
     // Each thread its own request objects; "shared" ones of all threads
     // have the same texts, so they share one cache entry.
     host::TokenRequest own = ClientCredentials(tokenUrl, "thread-" + std::to_string(thread));
     host::TokenRequest shared = ClientCredentials(tokenUrl, "shared");
+    start.arrive_and_wait();
     for (int round = 0; round < kRounds; ++round) {
       IRestClient* client = create();
       if (client == nullptr) {
