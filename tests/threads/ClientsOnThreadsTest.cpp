@@ -55,9 +55,10 @@ class ThreadRun {
 
  private:
   void Check(bool ok, const std::string& what, int round) {
-    if (!ok)
+    if (!ok) {
       findings_.push_back("thread " + std::to_string(index_) + " round " + std::to_string(round) +
                           ": " + what);
+    }
   }
 
   void Round(IRestClient& client, int round) {
