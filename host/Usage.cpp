@@ -40,7 +40,9 @@ Options:
                          "< " the response head, "* " what restclient does;
                          credentials, tokens and secrets are masked
       --timeout S        gives up after S whole seconds (0, the default:
-                         no limit); with --token-url also the token exchange
+                         no overall limit; connecting still gives up after
+                         30 s, a transfer that stalls below 1 byte/s after
+                         60 s); with --token-url also the token exchange
       --tls-min V        the oldest TLS version to accept: 1.0, 1.1,
                          1.2 (the default) or 1.3; also for --token-url
       --module PATH      the module to load (default:
