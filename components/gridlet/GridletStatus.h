@@ -34,8 +34,8 @@ inline constexpr int32_t kGridletNotATable = -304;
 // Arrays and objects nest deeper than kGridletMaxDepth, or a value in a
 // row deeper than kGridletMaxCellDepth.
 inline constexpr int32_t kGridletTooDeep = -305;
-// More rows or columns than an index can number (2^31 - 2), or a text
-// longer than 2^31 - 1 UTF-16 code units.
+// A text longer than 2^31 - 1 UTF-16 code units, or more members than the
+// staging can number (2^32 - 1, a key given twice counted each time).
 inline constexpr int32_t kGridletTooLarge = -306;
 // The component ran out of memory.
 inline constexpr int32_t kGridletOutOfMemory = -307;
