@@ -57,8 +57,9 @@ class LibdeflateInflater final : public Inflater {
         output.Commit(produced);
         return 1;
       }
-      if (result != LIBDEFLATE_INSUFFICIENT_SPACE) break;
-      if (attempt >= room) return kCompressionTooLarge;
+      // Past the limit zlib decides too: it may find the stream corrupt
+      // before the limit, where libdeflate read a meaning into it.
+      if (result != LIBDEFLATE_INSUFFICIENT_SPACE || attempt >= room) break;
       attempt = NextAttempt(attempt, inputSize, room);
     }
     return referee_.Inflate(input, inputSize, sizeGuess, output, stream);

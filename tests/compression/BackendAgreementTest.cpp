@@ -178,6 +178,22 @@ std::vector<StreamCase> AcceptedStreams() {
   };
 }
 
+// Length symbol 286 early (libdeflate reads a length of 258 into it), then
+// `matches` matches of 258 bytes.
+std::string RefusedBeforeTheLimit(int matches) {
+  DeflateWriter writer;
+  writer.FixedHeader(true);
+  writer.FixedSymbol(kLetterA);
+  writer.FixedSymbol(286);
+  writer.FixedDistance(0, 0, 0);
+  for (int i = 0; i < matches; ++i) {
+    writer.FixedSymbol(285);  // length 258
+    writer.FixedDistance(0, 0, 0);
+  }
+  writer.FixedSymbol(kEndOfBlock);
+  return writer.Finish();
+}
+
 using ExtractorBackendAgreementTest = ExtractorTest;
 INSTANTIATE_FOR_BOTH_BACKENDS(ExtractorBackendAgreementTest);
 
@@ -197,6 +213,21 @@ TEST_P(ExtractorBackendAgreementTest, IncompleteCodesZlibAcceptsDecode) {
     EXPECT_EQ(decoded.result, 1) << CompressionFailureText(decoded.result);
     EXPECT_EQ(decoded.bytes, stream.bytes);
   }
+}
+
+}  // namespace
+}  // namespace RESTClient::test
+
+namespace RESTClient::test {
+namespace {
+
+// Where libdeflate runs out of room, zlib still has its say: this stream is
+// corrupt well before it would pass the limit.
+TEST_P(ExtractorBackendAgreementTest, ACorruptStreamIsCorruptAlsoPastTheLimit) {
+  ASSERT_EQ(extractor->SetOutputLimit(1024), 1);
+  const std::string claimed(1 + 258 * 11, 'a');
+  const Decoded decoded = Decode(GzipAround(RefusedBeforeTheLimit(10), claimed));
+  EXPECT_EQ(decoded.result, kCompressionCorrupt) << CompressionFailureText(decoded.result);
 }
 
 }  // namespace
