@@ -186,6 +186,10 @@ TEST_P(OddAnswers, AreReadAsTheirOwnAnswerOnly) {
   EXPECT_EQ(client.text(), answer.text);
   EXPECT_EQ(client->GetResponseHeader(WideString(u"X-Kept")), u"yes");
   EXPECT_EQ(client->GetResponseHeader(WideString(u"HTTP/x")), u"");
+  // Bytes that come after the answer are on the kept connection before the
+  // next request goes out (a peer's answer to that request cannot be told
+  // from them): the client must see them there and leave the connection.
+  ASSERT_TRUE(server.waitForAnswersPlayed(2, std::chrono::seconds(10)));
   client.ExpectNextRequestWorks(server);
 }
 

@@ -281,11 +281,21 @@ void HostileServer::serve(int fd) {
       }
     }
     open = play(fd, script);
+    answersPlayed_.fetch_add(1);
   }
   // After a reset's SO_LINGER of 0 this close sends RST; otherwise FIN.
   std::lock_guard<std::mutex> lock(mutex_);
   openFds_.erase(std::remove(openFds_.begin(), openFds_.end(), fd), openFds_.end());
   ::close(fd);
+}
+
+bool HostileServer::waitForAnswersPlayed(uint32_t count, std::chrono::milliseconds limit) const {
+  const auto deadline = std::chrono::steady_clock::now() + limit;
+  while (answersPlayed_.load() < count) {
+    if (std::chrono::steady_clock::now() >= deadline) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  return true;
 }
 
 RefusingPort::RefusingPort() : fd_(LoopbackSocket(port_, false)) {}

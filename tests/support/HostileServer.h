@@ -82,6 +82,11 @@ class HostileServer {
   std::vector<std::string> requestHeads() const;
   size_t requestCount() const;
   uint32_t connectionsAccepted() const noexcept { return connections_.load(); }
+  // How many scripts have been played to their last step.
+  uint32_t answersPlayed() const noexcept { return answersPlayed_.load(); }
+  // Waits until `count` scripts have been played to their end, at most
+  // `limit`; false when they were not.
+  bool waitForAnswersPlayed(uint32_t count, std::chrono::milliseconds limit) const;
 
   // Stops listening, ends every connection and joins every thread; called
   // by the destructor, and does nothing when called again.
@@ -102,6 +107,7 @@ class HostileServer {
   uint16_t port_ = 0;
   std::atomic<bool> stopping_{false};
   std::atomic<uint32_t> connections_{0};
+  std::atomic<uint32_t> answersPlayed_{0};
   std::thread acceptThread_;
 
   mutable std::mutex mutex_;
