@@ -1,32 +1,11 @@
 #include "SoakServer.h"
 
-#include <zlib.h>
-
-#include <stdexcept>
+#include "support/GzipMaker.h"
 
 namespace RESTClient::bench {
 
-namespace {
-
-std::string Gzip(const std::string& data) {
-  z_stream stream{};
-  if (deflateInit2(&stream, 6, Z_DEFLATED, 15 + 16, 8, Z_DEFAULT_STRATEGY) != Z_OK) {
-    throw std::runtime_error("deflateInit2 failed");
-  }
-  std::string out(deflateBound(&stream, data.size()) + 32, '\0');
-  stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(data.data()));
-  stream.avail_in = static_cast<uInt>(data.size());
-  stream.next_out = reinterpret_cast<Bytef*>(out.data());
-  stream.avail_out = static_cast<uInt>(out.size());
-  deflate(&stream, Z_FINISH);
-  out.resize(stream.total_out);
-  deflateEnd(&stream);
-  return out;
-}
-
+using test::Gzip;
 using test::ScriptedResponse;
-
-}  // namespace
 
 SoakServer::SoakServer(std::chrono::seconds lifetime) : gzipJson_(Gzip(kSoakRows)) {
   server_.setKeepsEveryRequest(false);

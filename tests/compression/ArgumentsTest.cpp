@@ -1,7 +1,7 @@
 // Arguments Decompress and SetOutputLimit refuse, whatever the input holds.
 #include "ExtractorFixture.h"
 #include "FixedGzipFiles.h"
-#include "GzipMaker.h"
+#include "support/GzipMaker.h"
 
 namespace RESTClient::test {
 namespace {

@@ -7,7 +7,7 @@
 
 #include "ExtractorFixture.h"
 #include "FixedGzipFiles.h"
-#include "GzipMaker.h"
+#include "support/GzipMaker.h"
 
 namespace RESTClient::test {
 namespace {

@@ -3,7 +3,7 @@
 // double free, a use after free or a leak here into a failure.)
 #include "ExtractorFixture.h"
 #include "FixedGzipFiles.h"
-#include "GzipMaker.h"
+#include "support/GzipMaker.h"
 
 namespace RESTClient::test {
 namespace {

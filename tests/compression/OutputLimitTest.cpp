@@ -4,9 +4,9 @@
 #include <vector>
 
 #include "ExtractorFixture.h"
-#include "GzipMaker.h"
-#include "PeakMemory.h"
-#include "faults/PeakGrowth.h"
+#include "support/GzipMaker.h"
+#include "support/PeakGrowth.h"
+#include "support/PeakMemory.h"
 
 namespace RESTClient::test {
 namespace {

@@ -4,8 +4,8 @@
 #include <set>
 
 #include "ExtractorFixture.h"
-#include "GzipMaker.h"
 #include "httpclient/TransportFailure.h"
+#include "support/GzipMaker.h"
 #include "support/SlotIndex.h"
 
 namespace RESTClient::test {

@@ -10,7 +10,6 @@
 #include <string>
 
 #include "FaultClient.h"
-#include "PeakGrowth.h"
 #include "RepeatedGzip.h"
 #include "datatable/DataTable.h"
 #include "gridlet/GridletStatus.h"
@@ -20,6 +19,7 @@
 #include "restclient/components/IHttpClient.h"
 #include "support/HostileServer.h"
 #include "support/LibraryEntry.h"
+#include "support/PeakGrowth.h"
 #include "support/WideText.h"
 
 namespace RESTClient::test {

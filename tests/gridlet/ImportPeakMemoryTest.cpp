@@ -9,8 +9,8 @@
 // checks the statuses and prints the figures.
 #include <cstdio>
 
-#include "../compression/PeakMemory.h"
 #include "GridletFixture.h"
+#include "support/PeakMemory.h"
 
 namespace RESTClient::test {
 namespace {

@@ -2,36 +2,22 @@
 // component against the loopback server: bodies in the request's charset,
 // responses decoded from theirs, gzip undone.
 #include <gtest/gtest.h>
-#include <zlib.h>
 
 #include <cstdlib>
 #include <string>
 
 #include "restclient/RestClientModule.h"
 #include "restclient/StatusCodes.h"
+#include "support/GzipMaker.h"
 #include "support/LoopbackServer.h"
 #include "support/WideText.h"
 
 namespace RESTClient {
 namespace {
 
+using test::Gzip;
 using test::LoopbackServer;
 using test::ScriptedResponse;
-
-// gzip (RFC 1952) of `data`, made with zlib.
-std::string Gzip(const std::string& data) {
-  z_stream stream{};
-  EXPECT_EQ(deflateInit2(&stream, 6, Z_DEFLATED, 15 + 16, 8, Z_DEFAULT_STRATEGY), Z_OK);
-  std::string out(deflateBound(&stream, data.size()) + 32, '\0');
-  stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(data.data()));
-  stream.avail_in = static_cast<uInt>(data.size());
-  stream.next_out = reinterpret_cast<Bytef*>(out.data());
-  stream.avail_out = static_cast<uInt>(out.size());
-  EXPECT_EQ(deflate(&stream, Z_FINISH), Z_STREAM_END);
-  out.resize(stream.total_out);
-  deflateEnd(&stream);
-  return out;
-}
 
 ScriptedResponse Body(std::string body, std::string contentType, std::string contentEncoding = "") {
   ScriptedResponse response = ScriptedResponse::Text(200, std::move(body), std::move(contentType));

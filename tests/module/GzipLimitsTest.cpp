@@ -7,10 +7,10 @@
 
 #include "ModuleFixture.h"
 #include "compression/CompressionFailure.h"
-#include "compression/GzipMaker.h"
-#include "faults/PeakGrowth.h"
 #include "restclient/GzipOutputLimit.h"
 #include "restclient/StatusCodes.h"
+#include "support/GzipMaker.h"
+#include "support/PeakGrowth.h"
 
 namespace RESTClient::test {
 namespace {

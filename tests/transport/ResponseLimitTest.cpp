@@ -5,8 +5,8 @@
 #include <string>
 
 #include "TransportFixture.h"
-#include "faults/PeakGrowth.h"
 #include "support/HostileServer.h"
+#include "support/PeakGrowth.h"
 
 namespace RESTClient::test {
 namespace {

@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <string>
 
-#include "compression/PeakMemory.h"
+#include "support/PeakMemory.h"
 
 namespace RESTClient::test {
 
