@@ -20,6 +20,7 @@
 #include "platform/Utf8CodePoint.h"
 #include "support/FuzzCheck.h"
 #include "support/FuzzInput.h"
+#include "support/ScriptedObject.h"
 
 namespace {
 
@@ -124,80 +125,29 @@ void RoundTrip(const std::string& body, int32_t options) {
 }
 
 // A host's object of one row whose cells are arbitrary kinds and texts.
-class ArbitraryCells final : public IDataBoundObject {
- public:
-  explicit ArbitraryCells(FuzzInput& input) {
-    const uint32_t columns = input.choose(4) + 1;
-    for (uint32_t column = 0; column < columns; ++column) {
-      const std::string_view name = input.piece();
-      names_.emplace_back(name.begin(), name.end());
-      kinds_.push_back(static_cast<int32_t>(input.choose(6)));
-      const std::string_view text = input.piece();
-      // Two bytes a unit, any unit: surrogates and all.
-      std::u16string units;
-      for (size_t i = 0; i + 1 < text.size(); i += 2) {
-        units.push_back(static_cast<char16_t>(static_cast<uint8_t>(text[i]) |
-                                              static_cast<uint8_t>(text[i + 1]) << 8));
-      }
-      if (text.size() % 2 == 1) units.push_back(static_cast<char16_t>(text.back()));
-      texts_.push_back(units);
+test::ScriptedObject ArbitraryCells(FuzzInput& input) {
+  std::vector<std::u16string> names;
+  std::vector<test::ScriptedObject::Cell> cells;
+  const uint32_t columns = input.choose(4) + 1;
+  for (uint32_t column = 0; column < columns; ++column) {
+    const std::string_view name = input.piece();
+    names.emplace_back(name.begin(), name.end());
+    const auto kind = static_cast<int32_t>(input.choose(6));
+    const std::string_view text = input.piece();
+    // Two bytes a unit, any unit: surrogates and all.
+    std::u16string units;
+    for (size_t i = 0; i + 1 < text.size(); i += 2) {
+      units.push_back(static_cast<char16_t>(static_cast<uint8_t>(text[i]) |
+                                            static_cast<uint8_t>(text[i + 1]) << 8));
     }
+    if (text.size() % 2 == 1) units.push_back(static_cast<char16_t>(text.back()));
+    cells.push_back({kind, std::move(units)});
   }
-
-  int32_t Reset() noexcept override { return -1; }
-  int32_t GetColumnCount() noexcept override { return static_cast<int32_t>(names_.size()); }
-  int32_t GetRowCount() noexcept override { return 1; }
-  int32_t AddColumn(const char16_t*, int32_t, int32_t) noexcept override { return -1; }
-  int32_t FindColumn(const char16_t*, int32_t) noexcept override { return -1; }
-  int32_t GetColumnName(int32_t column, const char16_t** name, int32_t* length) noexcept override {
-    if (column < 0 || column >= GetColumnCount()) return -1;
-    *name = names_[static_cast<size_t>(column)].c_str();
-    *length = static_cast<int32_t>(names_[static_cast<size_t>(column)].size());
-    return 1;
-  }
-  int32_t GetColumnType(int32_t) noexcept override { return kColumnMixed; }
-  int32_t AddRow() noexcept override { return -1; }
-  int32_t GetRowState(int32_t row) noexcept override { return row == 0 ? kRowAdded : -1; }
-  int32_t SetRowState(int32_t, int32_t) noexcept override { return -1; }
-  int32_t AcceptChanges() noexcept override { return -1; }
-  int32_t GetCell(int32_t row, int32_t column, const char16_t** text,
-                  int32_t* length) noexcept override {
-    if (row != 0 || column < 0 || column >= GetColumnCount()) return -1;
-    *text = texts_[static_cast<size_t>(column)].c_str();
-    *length = static_cast<int32_t>(texts_[static_cast<size_t>(column)].size());
-    return kinds_[static_cast<size_t>(column)];
-  }
-  int32_t SetCell(int32_t, int32_t, int32_t, const char16_t*, int32_t) noexcept override {
-    return -1;
-  }
-  int32_t BeginLoad(int32_t) noexcept override { return -1; }
-  int32_t EndLoad(int32_t) noexcept override { return -1; }
-  int32_t Reserved15() noexcept override { return -1; }
-  int32_t Reserved16() noexcept override { return -1; }
-  int32_t Reserved17() noexcept override { return -1; }
-  int32_t Reserved18() noexcept override { return -1; }
-  int32_t Reserved19() noexcept override { return -1; }
-  int32_t Reserved20() noexcept override { return -1; }
-  int32_t Reserved21() noexcept override { return -1; }
-  int32_t Reserved22() noexcept override { return -1; }
-  int32_t Reserved23() noexcept override { return -1; }
-  int32_t Reserved24() noexcept override { return -1; }
-  int32_t Reserved25() noexcept override { return -1; }
-  int32_t Reserved26() noexcept override { return -1; }
-  int32_t Reserved27() noexcept override { return -1; }
-  int32_t GetText(const char16_t** text) noexcept override {
-    *text = nullptr;
-    return -1;
-  }
-
- private:
-  std::vector<std::u16string> names_;
-  std::vector<int32_t> kinds_;
-  std::vector<std::u16string> texts_;
-};
+  return test::ScriptedObject(std::move(names), {std::move(cells)});
+}
 
 void ArbitraryExport(FuzzInput& input, int32_t options) {
-  ArbitraryCells object(input);
+  test::ScriptedObject object = ArbitraryCells(input);
   const std::optional<std::u16string> text = Export(object, options);
   if (!text) return;
   DataTable table;

@@ -3,7 +3,7 @@
 // sends nothing when the request names it, and the client goes on. A
 // response's charset is the converter's source: an unknown one of any
 // length is kStatusInvalidCharset. A request's charset is its target, whose
-// specification ("NAME//IGNORE") has room for 251 bytes of name: a longer
+// converter name ("NAME//IGNORE") has room for 251 bytes of name: a longer
 // one fails before any converter is asked, with kStatusConversionFailed.
 #include <gtest/gtest.h>
 

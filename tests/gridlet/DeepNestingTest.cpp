@@ -4,7 +4,7 @@
 // and the export refuses it from an object of the host's own, each
 // without recursion.
 #include "GridletFixture.h"
-#include "ScriptedObject.h"
+#include "support/ScriptedObject.h"
 #include "support/SmallStack.h"
 
 namespace RESTClient::test {
