@@ -7,8 +7,9 @@
 
 namespace RESTClient::host {
 
-// The charset parameter of a Content-Type header, in lower case and
-// without quotes; nullopt for another header or a Content-Type without one.
+// The charset of a Content-Type header, read as the module reads it (see
+// ContentTypeCharset.cpp), in lower case and unquoted; nullopt for another
+// header, or a Content-Type that names none or an empty one.
 std::optional<std::string> ContentTypeCharset(std::u16string_view name, std::u16string_view value);
 
 // "utf-8" or "utf8" (lower case, as ContentTypeCharset gives it).

@@ -5,8 +5,8 @@
 // request's Content-Type, or without one) and the body bytes.
 //
 // Checked for every input: the charset in force is the one a plain
-// reading of "CHARSET=" finds (ASCII case ignored, everything after it up
-// to the end, the response's winning over the request's); the status and
+// reading of the charset parameter finds (fields joined by ", " taken in
+// turn, the response's winning over the request's); the status and
 // text are what the module's own conversions give for that charset (a
 // named charset through ConvertCharset to UTF-16LE, none by detection);
 // the out pointer is null whenever there is no text; GetResponseText and
@@ -16,6 +16,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "module/FakeComponents.h"
 #include "restclient/RestClientModule.h"
@@ -67,23 +68,101 @@ std::u16string HeaderValue(fuzz::FuzzInput& input) {
   return value.substr(0, value.find(u'\0'));
 }
 
-// The plain reading: what follows the first "CHARSET=" (ASCII letters of
-// either case), upper-cased; nullopt when there is none.
-std::optional<std::u16string> CharsetOf(const std::u16string& contentType) {
-  std::u16string upper = contentType;
-  for (char16_t& unit : upper) {
-    if (unit >= u'a' && unit <= u'z') unit = static_cast<char16_t>(unit - (u'a' - u'A'));
-  }
-  const size_t at = upper.find(u"CHARSET=");
-  if (at == std::u16string::npos) return std::nullopt;
-  return upper.substr(at + 8);
+// Without the blanks (SP, HTAB) around it. The fake transport trims the
+// request header's value so, as a transport does.
+std::u16string Trimmed(std::u16string_view text) {
+  while (!text.empty() && (text.front() == u' ' || text.front() == u'\t')) text.remove_prefix(1);
+  while (!text.empty() && (text.back() == u' ' || text.back() == u'\t')) text.remove_suffix(1);
+  return std::u16string(text);
 }
 
-// The fake transport trims the request header's value, as a transport does.
-std::u16string Trimmed(std::u16string text) {
-  while (!text.empty() && (text.front() == u' ' || text.front() == u'\t')) text.erase(0, 1);
-  while (!text.empty() && (text.back() == u' ' || text.back() == u'\t')) text.pop_back();
+std::u16string UpperAscii(std::u16string text) {
+  for (char16_t& unit : text) {
+    if (unit >= u'a' && unit <= u'z') unit = static_cast<char16_t>(unit - (u'a' - u'A'));
+  }
   return text;
+}
+
+// The fields of a joined value: cut at commas that no quoted-string holds.
+std::vector<std::u16string> Fields(std::u16string_view value) {
+  std::vector<std::u16string> fields(1);
+  bool quoted = false;
+  for (size_t i = 0; i < value.size(); ++i) {
+    const char16_t unit = value[i];
+    if (!quoted && unit == u',') {
+      fields.emplace_back();
+      continue;
+    }
+    fields.back().push_back(unit);
+    if (quoted && unit == u'\\' && i + 1 < value.size()) {
+      fields.back().push_back(value[++i]);
+    } else if (unit == u'"') {
+      quoted = !quoted;
+    }
+  }
+  return fields;
+}
+
+struct Field {
+  std::u16string essence;                 // upper-cased
+  std::optional<std::u16string> charset;  // upper-cased; nullopt: none named
+};
+
+// One field: the text before the first ';' (none when it holds '=': the
+// field starts with a parameter), then name=value parameters, a value
+// quoted when it starts with '"'; the first charset with a value counts.
+Field ReadField(std::u16string_view text) {
+  Field field;
+  const size_t semicolon = text.find(u';');
+  const std::u16string_view head = text.substr(0, semicolon);
+  size_t i = 0;
+  if (head.find(u'=') == std::u16string_view::npos) {
+    field.essence = UpperAscii(Trimmed(head));
+    if (semicolon == std::u16string_view::npos) return field;
+    i = semicolon + 1;
+  }
+  const size_t n = text.size();
+  while (i < n) {
+    while (i < n && (text[i] == u' ' || text[i] == u'\t')) ++i;
+    std::u16string name;
+    while (i < n && text[i] != u'=' && text[i] != u';') name.push_back(text[i++]);
+    if (i == n) break;
+    if (text[i++] == u';') continue;
+    while (i < n && (text[i] == u' ' || text[i] == u'\t')) ++i;
+    std::u16string value;
+    if (i < n && text[i] == u'"') {
+      for (++i; i < n && text[i] != u'"'; ++i) {
+        if (text[i] == u'\\' && i + 1 < n) ++i;
+        value.push_back(text[i]);
+      }
+      while (i < n && text[i] != u';') ++i;
+    } else {
+      while (i < n && text[i] != u';') value.push_back(text[i++]);
+      value = Trimmed(value);
+    }
+    ++i;
+    if (!field.charset && !value.empty() && UpperAscii(name) == u"CHARSET") {
+      field.charset = UpperAscii(value);
+    }
+  }
+  return field;
+}
+
+// The plain reading of a Content-Type value: the fields in turn, a field of
+// another type than the one before it bringing its charset or none, one of
+// the same type without a charset keeping the earlier one. Upper-cased;
+// nullopt when none results.
+std::optional<std::u16string> CharsetOf(const std::u16string& contentType) {
+  std::optional<std::u16string> charset;
+  std::optional<std::u16string> essence;
+  for (const std::u16string& text : Fields(contentType)) {
+    const std::u16string trimmed = Trimmed(text);
+    if (trimmed.empty()) continue;
+    Field field = ReadField(trimmed);
+    if (field.charset || field.essence != essence) charset = std::move(field.charset);
+    essence = field.essence;
+  }
+  return charset;
 }
 
 struct Decoded {

@@ -74,7 +74,7 @@ TEST_F(Sends, ABodyTheCharsetRefusesIsNotSent) {
   Respond("first");
   ASSERT_EQ(client->SendRequestWithoutBody(u"GET", u"http://h/", &out), 1);
   const uint64_t bytesWithText = ShrLiveBytes();
-  RequestContentType(u"text/plain; charset=utf-8; format=flowed");
+  RequestContentType(u"text/plain; charset=no-such-charset");
   transport->calls.clear();
   out = nullptr;
   EXPECT_EQ(client->SendRequestWithBody(u"POST", u"http://h/", u"x", &out), kStatusInvalidCharset);

@@ -1,5 +1,5 @@
-// Charsets named by Content-Type, request bodies encoded into them and
-// response bodies decoded from them.
+// Request bodies encoded into a named charset and response bodies decoded
+// from one.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -8,34 +8,9 @@
 #include "restclient/StatusCodes.h"
 #include "restclient/request/BodyEncoding.h"
 #include "restclient/request/ResponseDecoding.h"
-#include "support/WideText.h"
 
 namespace RESTClient {
 namespace {
-
-TEST(ExtractCharset, NamesRunToTheEndOfTheValue) {
-  struct Case {
-    std::u16string contentType;
-    std::u16string charset;  // the result when the name held "KEPT" before
-  };
-  const Case cases[] = {
-      {u"application/json; charset=utf-8", u"UTF-8"},
-      {u"text/plain;CharSet=Shift_JIS", u"SHIFT_JIS"},
-      {u"text/plain; charset=utf-8; format=flowed", u"UTF-8; FORMAT=FLOWED"},
-      {u"text/plain; charset=\"utf-8\"", u"\"UTF-8\""},
-      {u"text/plain; charset = utf-8", u"KEPT"},
-      {u"text/plain; CHARSET=", u""},
-      {u"text/plain", u"KEPT"},
-      {u"", u"KEPT"},
-      {u"x; charset=\u00e9t\u00e9", u"\u00e9T\u00e9"},
-  };
-  for (const auto& c : cases) {
-    WideString charset(u"KEPT");
-    ExtractCharset(c.contentType, charset);
-    EXPECT_EQ(std::u16string(charset.data(), charset.size()), c.charset)
-        << test::ToUtf8(c.contentType);
-  }
-}
 
 struct Encoded {
   int32_t status = 0;

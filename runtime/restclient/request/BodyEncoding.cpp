@@ -12,22 +12,9 @@
 namespace RESTClient {
 namespace {
 
-constexpr std::u16string_view kCharsetParameter = u"CHARSET=";
 constexpr char16_t kHostTextCharset[] = u"UTF-16LE";
 
-char16_t UpperAscii(char16_t unit) {
-  return (unit >= u'a' && unit <= u'z') ? static_cast<char16_t>(unit - (u'a' - u'A')) : unit;
-}
-
 }  // namespace
-
-void ExtractCharset(std::u16string_view contentType, WideString& charset) {
-  WideString upper(contentType);
-  for (char16_t& unit : upper) unit = UpperAscii(unit);
-  const size_t found = upper.find(kCharsetParameter);
-  if (found == WideString::npos) return;
-  charset.assign(upper, found + kCharsetParameter.size());
-}
 
 int32_t EncodeRequestBody(const WideString& charset, const char16_t* body, uint8_t** bytes,
                           uint32_t* length) noexcept {

@@ -1,19 +1,12 @@
-// The charset that a Content-Type value names, and the conversion of a
-// request body into it.
+// The conversion of a request body into the charset that its Content-Type
+// names (see ContentTypeCharset.h).
 #pragma once
 
 #include <cstdint>
-#include <string_view>
 
 #include "restclient/WideString.h"
 
 namespace RESTClient {
-
-// When `contentType` holds "charset=" (ASCII case ignored), `charset`
-// becomes everything behind it, upper-cased, to the end of the value:
-// quotes and further parameters stay part of the name. Otherwise `charset`
-// keeps what it held.
-void ExtractCharset(std::u16string_view contentType, WideString& charset);
 
 // Converts the NUL-terminated UTF-16 `body` into `charset` (not empty).
 // 1 with `*bytes` (a block of the shared runtime with a zero byte behind the

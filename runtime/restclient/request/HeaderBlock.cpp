@@ -1,5 +1,7 @@
 #include "restclient/request/HeaderBlock.h"
 
+#include "restclient/text/AsciiCase.h"
+
 namespace RESTClient {
 namespace {
 
@@ -7,18 +9,6 @@ constexpr std::u16string_view kLineBreak = u"\r\n";
 
 bool IsBlank(char16_t unit) {
   return unit == u' ' || unit == u'\t';
-}
-
-char16_t UpperAscii(char16_t unit) {
-  return (unit >= u'a' && unit <= u'z') ? static_cast<char16_t>(unit - (u'a' - u'A')) : unit;
-}
-
-bool EqualIgnoringAsciiCase(std::u16string_view left, std::u16string_view right) {
-  if (left.size() != right.size()) return false;
-  for (size_t i = 0; i < left.size(); ++i) {
-    if (UpperAscii(left[i]) != UpperAscii(right[i])) return false;
-  }
-  return true;
 }
 
 // The field name of a line (without its CR LF), or nullopt when it has no
@@ -41,7 +31,7 @@ std::optional<HeaderLineSpan> FindHeaderLine(std::u16string_view block, std::u16
     const size_t next =
         lineBreak == std::u16string_view::npos ? block.size() : lineBreak + kLineBreak.size();
     const auto fieldName = FieldName(block.substr(begin, lineEnd - begin));
-    if (fieldName && EqualIgnoringAsciiCase(*fieldName, name)) return HeaderLineSpan{begin, next};
+    if (fieldName && EqualsIgnoringAsciiCase(*fieldName, name)) return HeaderLineSpan{begin, next};
     begin = next;
   }
   return std::nullopt;

@@ -13,8 +13,9 @@
 #include "restclient/GzipOutputLimit.h"
 #include "restclient/SharedRuntime.h"
 #include "restclient/StatusCodes.h"
-#include "restclient/request/BodyEncoding.h"
+#include "restclient/request/ContentTypeCharset.h"
 #include "restclient/text/AnsiText.h"
+#include "restclient/text/AsciiCase.h"
 #include "restclient/text/CharsetConversion.h"
 #include "restclient/text/TextDecoding.h"
 
@@ -27,16 +28,6 @@ constexpr char16_t kHostTextCharset[] = u"UTF-16LE";
 // raw bytes.
 constexpr int32_t kUnsupportedCoding = -8;
 constexpr int32_t kNoCoding = -9;
-
-bool EqualsIgnoringAsciiCase(std::u16string_view text, std::u16string_view lowerCase) {
-  if (text.size() != lowerCase.size()) return false;
-  for (size_t i = 0; i < text.size(); ++i) {
-    char16_t unit = text[i];
-    if (unit >= u'A' && unit <= u'Z') unit = static_cast<char16_t>(unit + (u'a' - u'A'));
-    if (unit != lowerCase[i]) return false;
-  }
-  return true;
-}
 
 }  // namespace
 

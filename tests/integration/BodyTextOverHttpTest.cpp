@@ -1,0 +1,133 @@
+// Body text through the real module and transport against the loopback
+// server, as tables of what crosses the wire: the response's header fields
+// and body bytes against the status and text a send hands out, and the
+// request's Content-Type and body text against the bytes the server gets.
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "restclient/RestClientModule.h"
+#include "restclient/StatusCodes.h"
+#include "support/LoopbackServer.h"
+#include "support/WideText.h"
+
+namespace RESTClient {
+namespace {
+
+using test::HeaderField;
+using test::LoopbackServer;
+using test::ScriptedResponse;
+
+// A response as the server writes it (Content-Length is added) and what a
+// send without a body makes of it.
+struct ResponseRow {
+  const char* what;
+  std::vector<HeaderField> headers;  // in this order; repeated names stay apart
+  std::string body;                  // the bytes on the wire
+  int32_t status;                    // of the send
+  const char16_t* text;              // the text handed out; null: none
+};
+
+// A request body sent as text under a Content-Type, and what reaches the
+// server of it.
+struct RequestRow {
+  const char* what;
+  const char16_t* contentType;
+  const char16_t* body;
+  std::optional<std::string> bytes;  // the body received; nullopt: no request arrives
+  int32_t status;                    // of the send
+};
+
+class BodyTextOverHttp : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    client = CreateRestClient();
+    ASSERT_NE(client, nullptr);
+    ASSERT_EQ(client->ClearRequestHeaders(), kStatusSuccess) << "the real transport did not load";
+  }
+  void TearDown() override {
+    if (client != nullptr) client->Destroy();
+  }
+
+  std::u16string Url() const { return test::FromAscii(server.url("/text")); }
+
+  LoopbackServer server;
+  IRestClient* client = nullptr;
+};
+
+TEST_F(BodyTextOverHttp, ResponsesDecodeToTheirText) {
+  const ResponseRow rows[] = {
+      {"a quoted charset among other parameters",
+       {{"Content-Type", "text/plain; charset=\"utf-8\"; format=flowed"}},
+       "caf\xC3\xA9",
+       kStatusSuccess,
+       u"caf\u00e9"},
+      {"a plain charset before another parameter",
+       {{"Content-Type", "text/plain; charset=iso-8859-1; format=flowed"}},
+       "caf\xC3\xA9",
+       kStatusSuccess,
+       u"caf\u00c3\u00a9"},
+      {"two fields of one type: the charset of the first stays",
+       {{"Content-Type", "text/plain; charset=iso-8859-1"}, {"Content-Type", "text/plain"}},
+       "caf\xC3\xA9",
+       kStatusSuccess,
+       u"caf\u00c3\u00a9"},
+      {"two fields of two types: the last names none, the body is detected",
+       {{"Content-Type", "text/html; charset=iso-8859-1"}, {"Content-Type", "text/plain"}},
+       "caf\xC3\xA9",
+       kStatusSuccess,
+       u"caf\u00e9"},
+      {"an unknown charset, quoted",
+       {{"Content-Type", "text/plain; charset=\"x-no-such-charset\""}},
+       "abc",
+       kStatusInvalidCharset,
+       nullptr},
+  };
+  for (const ResponseRow& row : rows) {
+    SCOPED_TRACE(row.what);
+    ScriptedResponse response;
+    response.headers = row.headers;
+    response.body = row.body;
+    server.enqueue(response);
+    const char16_t* out = u"untouched";
+    EXPECT_EQ(client->SendRequestWithoutBody(u"GET", Url().c_str(), &out), row.status);
+    if (row.text == nullptr) {
+      EXPECT_EQ(out, nullptr);
+    } else {
+      ASSERT_NE(out, nullptr);
+      EXPECT_EQ(std::u16string(out), row.text);
+    }
+  }
+}
+
+TEST_F(BodyTextOverHttp, RequestBodiesGoOutInTheirCharset) {
+  const RequestRow rows[] = {
+      {"a quoted charset among other parameters", u"text/plain; charset=\"utf-8\"; format=flowed",
+       u"caf\u00e9", "caf\xC3\xA9", kStatusSuccess},
+      {"a quoted charset other than UTF-8", u"text/plain; charset=\"iso-8859-1\"", u"caf\u00e9",
+       "caf\xE9", kStatusSuccess},
+      {"an empty charset names none: UTF-8", u"text/plain; charset=", u"caf\u00e9", "caf\xC3\xA9",
+       kStatusSuccess},
+      {"an unknown charset, quoted", u"text/plain; charset=\"x-no-such-charset\"", u"caf\u00e9",
+       std::nullopt, kStatusInvalidCharset},
+  };
+  for (const RequestRow& row : rows) {
+    SCOPED_TRACE(row.what);
+    ASSERT_EQ(client->SetRequestHeader(WideString(u"Content-Type"), WideString(row.contentType), 1),
+              kStatusSuccess);
+    const size_t before = server.requestCount();
+    const char16_t* out = nullptr;
+    EXPECT_EQ(client->SendRequestWithBody(u"POST", Url().c_str(), row.body, &out), row.status);
+    if (row.bytes) {
+      ASSERT_EQ(server.requestCount(), before + 1);
+      EXPECT_EQ(server.last().body, *row.bytes);
+    } else {
+      EXPECT_EQ(server.requestCount(), before);
+    }
+  }
+}
+
+}  // namespace
+}  // namespace RESTClient
