@@ -28,7 +28,8 @@ inline constexpr int32_t kCompressionChecksumMismatch = -206;
 // The ISIZE in a member's trailer does not match the number of bytes it
 // decoded to (modulo 2^32).
 inline constexpr int32_t kCompressionLengthMismatch = -207;
-// Bytes follow the last member that do not begin another member.
+// Bytes follow a member that do not begin another member and are not zero
+// bytes up to the end (padding, which is ignored).
 inline constexpr int32_t kCompressionTrailingData = -208;
 // The decoded body would be larger than the output limit (SetOutputLimit).
 // Decoding stops as soon as the limit is passed.

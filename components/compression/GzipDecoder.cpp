@@ -27,6 +27,13 @@ size_t GuessDecodedSize(uint32_t lastSize, size_t inputLeft, size_t room) noexce
       std::min<uint64_t>(room, std::max<uint64_t>(uint64_t{inputLeft} * 4, kSmallestGuess)));
 }
 
+// Whether the `size` bytes at `data` are all zero: the padding that may
+// follow the last member (as tar and block devices leave it), which gzip
+// readers skip.
+bool OnlyZeros(const uint8_t* data, size_t size) noexcept {
+  return std::all_of(data, data + size, [](uint8_t byte) { return byte == 0; });
+}
+
 }  // namespace
 
 int32_t DecodeGzip(const uint8_t* input, size_t length, Inflater& inflater,
@@ -59,7 +66,9 @@ int32_t DecodeGzip(const uint8_t* input, size_t length, Inflater& inflater,
     const auto decodedSize = static_cast<uint32_t>(output.Size() - memberStart);  // modulo 2^32
     if (LoadLittleEndian32(input + at + 4) != decodedSize) return kCompressionLengthMismatch;
     at += kTrailerSize;
-    if (at == length) return 1;
+    // Zeros are padding only up to the end; before anything else they are
+    // no member, and the next header read refuses them.
+    if (OnlyZeros(input + at, length - at)) return 1;
   }
 }
 

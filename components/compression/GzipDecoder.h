@@ -1,6 +1,8 @@
 // A whole gzip body (RFC 1952) decoded in memory: one member or several in
 // a row, each checked against the CRC-32 and ISIZE of its trailer, the
-// decoded bytes of all of them one after the other.
+// decoded bytes of all of them one after the other. Zero bytes after the
+// last member are padding and ignored; any other byte after a member must
+// begin another one.
 #pragma once
 
 #include <cstddef>

@@ -3,8 +3,9 @@
 // through zlib's own gzip inflate. Checked for every input: the two builds
 // give the same result value, and the same bytes when they decode; they
 // decode exactly when zlib's inflate does (members one after the other,
-// nothing after the last), to the same bytes; past the output limit they
-// refuse with kCompressionTooLarge where zlib's inflate is still going.
+// nothing after the last but zero bytes), to the same bytes; past the
+// output limit they refuse with kCompressionTooLarge where zlib's inflate
+// is still going.
 //
 // The first byte chooses how the rest becomes a body:
 //   0  as it is;
@@ -12,7 +13,8 @@
 //      decodes it to;
 //   2  the same with what libdeflate decodes it to: where libdeflate reads
 //      a meaning into data that zlib refuses, only the data can tell;
-//   3  two members as in 1, split where the second byte says.
+//   3  two members as in 1, split where the second byte says;
+//   4  the same, then as many zero bytes as the third byte says (1 to 256).
 #include <dlfcn.h>
 #include <libdeflate.h>
 #include <zlib.h>
@@ -80,7 +82,7 @@ Result Decompress(IExtractor& extractor, std::string_view body) {
 }
 
 // What zlib's inflate makes of the body: members one after the other, each
-// with its own stream; nothing may follow the last one.
+// with its own stream; nothing but zero bytes may follow the last one.
 enum class Verdict { kDecoded, kTooLarge, kRefused };
 struct Reference {
   Verdict verdict = Verdict::kRefused;
@@ -104,7 +106,8 @@ Reference ZlibGzipInflate(std::string_view body) {
       break;
     }
     if (result == Z_STREAM_END) {
-      if (zlib.avail_in == 0) {
+      const auto* rest = reinterpret_cast<const char*>(zlib.next_in);
+      if (std::all_of(rest, rest + zlib.avail_in, [](char byte) { return byte == 0; })) {
         reference.verdict = Verdict::kDecoded;
         break;
       }
@@ -174,7 +177,8 @@ std::string MemberDecodedBy(std::string_view deflate, bool byLibdeflate) {
 }
 
 std::string BodyFrom(fuzz::FuzzInput& input) {
-  switch (input.choose(4)) {
+  const uint32_t form = input.choose(5);
+  switch (form) {
     case 0:
       return std::string(input.rest());
     case 1:
@@ -183,9 +187,11 @@ std::string BodyFrom(fuzz::FuzzInput& input) {
       return MemberDecodedBy(input.rest(), true);
     default: {
       const uint32_t split = input.choose(256);
+      const size_t padding = form == 4 ? input.choose(256) + size_t{1} : 0;
       const std::string_view rest = input.rest();
       const std::string_view first = rest.substr(0, std::min<size_t>(split, rest.size()));
-      return MemberDecodedBy(first, false) + MemberDecodedBy(rest.substr(first.size()), false);
+      return MemberDecodedBy(first, false) + MemberDecodedBy(rest.substr(first.size()), false) +
+             std::string(padding, '\0');
     }
   }
 }

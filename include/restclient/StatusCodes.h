@@ -18,7 +18,8 @@ inline constexpr int32_t kStatusFailed = -1;
 inline constexpr int32_t kStatusNoAccessToken = -5;
 // A submission got no text to send, or no export interface could be made.
 inline constexpr int32_t kStatusNoExportText = -6;
-// A response announced as gzip-coded cannot be decompressed.
+// A response announced as gzip-coded cannot be decompressed: a member is
+// corrupt or cut short, or bytes other than zero padding follow a member.
 inline constexpr int32_t kStatusDecompressionFailed = -7;
 // The server answered 401 while a bearer token is set.
 inline constexpr int32_t kStatusUnauthorized = -10;

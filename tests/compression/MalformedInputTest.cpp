@@ -1,7 +1,7 @@
 // Inputs that must fail, each with the value that says why: not gzip,
 // truncated anywhere, corrupt headers and data, checksums and lengths that
-// disagree, and bytes after the last member. A failure never leaves an
-// output behind.
+// disagree. A failure never leaves an output behind. What may follow the
+// last member is in MemberSequenceTest.cpp.
 #include <algorithm>
 #include <vector>
 
@@ -91,7 +91,6 @@ std::vector<FailingCase> CorruptCases() {
 std::vector<FailingCase> SeveralMemberCases() {
   const std::string two = BytesOf(kHelloWorldTwoMembersGzip);
   const size_t second = kSecondMemberOffset;
-  const std::string first(two, 0, second);
   return {
       {"first member's CRC-32 wrong", WithByte(two, second - 8, 0), kCompressionChecksumMismatch},
       {"first member's ISIZE wrong", WithLittleEndian32(two, second - 4, 6),
@@ -102,14 +101,6 @@ std::vector<FailingCase> SeveralMemberCases() {
        kCompressionLengthMismatch},
       {"second member's method wrong", WithByte(two, second + 2, 0), kCompressionCorrupt},
       {"second member's data invalid", WithByte(two, second + 10, 0x07), kCompressionCorrupt},
-      {"newline after the last member", first + "\n", kCompressionTrailingData},
-      {"zero byte after the last member", first + "\0"s, kCompressionTrailingData},
-      {"eight zero bytes after the last member", first + std::string(8, '\0'),
-       kCompressionTrailingData},
-      {"text after the last member", first + "garbage", kCompressionTrailingData},
-      {"magic byte then garbage", first + "\x1f\x00"s, kCompressionTrailingData},
-      {"a lone first magic byte", first + "\x1f", kCompressionTruncated},
-      {"magic bytes only", first + "\x1f\x8b", kCompressionTruncated},
   };
 }
 
@@ -149,7 +140,7 @@ TEST_P(ExtractorMalformedTest, CorruptHeadersDataAndTrailers) {
   ExpectFailures(CorruptCases());
 }
 
-TEST_P(ExtractorMalformedTest, SeveralMembersAndTrailingBytes) {
+TEST_P(ExtractorMalformedTest, SeveralMembers) {
   ExpectFailures(SeveralMemberCases());
 }
 

@@ -41,6 +41,11 @@ std::vector<LimitCase> LimitCases() {
       {"two members of half, limit 1 MiB", kMiB, Gzip(half) + Gzip(half), 1},
       {"two members and a byte, limit 1 MiB", kMiB, Gzip(half) + Gzip(half) + Gzip("x"),
        kCompressionTooLarge},
+      // Zero padding after the last member decodes to nothing.
+      {"two members of half and padding, limit 1 MiB", kMiB,
+       Gzip(half) + Gzip(half) + std::string(4096, '\0'), 1},
+      {"two members and a byte and padding, limit 1 MiB", kMiB,
+       Gzip(half) + Gzip(half) + Gzip("x") + std::string(4096, '\0'), kCompressionTooLarge},
       // The buffer sized from ISIZE ends one byte short of the limit: the
       // last byte still fits, and only the trailer disagrees.
       {"1 MiB claiming a byte less, limit 1 MiB", kMiB,
@@ -84,6 +89,9 @@ TEST_P(ExtractorLimitTest, BodiesUpToTheLimitDecodeAndNoMore) {
 // whatever the limit; below it, or at real JSON's ratios, the limit rules.
 TEST_P(ExtractorLimitTest, TheExpansionGuardHoldsWhateverTheLimit) {
   const std::string overTheFloor = GzipOfZeros(kCompressionExpansionFloor + size_t{1});
+  // Each member alone is within the floor; together they pass it.
+  const std::string halfTheFloor = GzipOfZeros(kCompressionExpansionFloor / 2 + size_t{1});
+  const std::string twoHalves = halfTheFloor + halfTheFloor + std::string(512, '\0');
   const std::string text = TextBytes(72 * kMiB);
   const std::string textGzip = Gzip(text, [] {
     GzipOptions fast;
@@ -101,6 +109,8 @@ TEST_P(ExtractorLimitTest, TheExpansionGuardHoldsWhateverTheLimit) {
       {"zeros a byte past the floor", 0, &overTheFloor, kCompressionExpansionTooLarge},
       {"the same, limit raised to 1 GiB", 1u << 30, &overTheFloor, kCompressionExpansionTooLarge},
       {"the same, limit of 32 MiB", 32 * kMiB, &overTheFloor, kCompressionTooLarge},
+      {"two members past the floor together, and padding", 0, &twoHalves,
+       kCompressionExpansionTooLarge},
       {"72 MiB of text", 0, &textGzip, 1},
       {"72 MiB of text, limit of 64 MiB", 64 * kMiB, &textGzip, kCompressionTooLarge},
   };

@@ -10,12 +10,14 @@
 
 #include "restclient/RestClientModule.h"
 #include "restclient/StatusCodes.h"
+#include "support/GzipMaker.h"
 #include "support/LoopbackServer.h"
 #include "support/WideText.h"
 
 namespace RESTClient {
 namespace {
 
+using test::Gzip;
 using test::HeaderField;
 using test::LoopbackServer;
 using test::ScriptedResponse;
@@ -83,6 +85,16 @@ TEST_F(BodyTextOverHttp, ResponsesDecodeToTheirText) {
        {{"Content-Type", "text/plain; charset=\"x-no-such-charset\""}},
        "abc",
        kStatusInvalidCharset,
+       nullptr},
+      {"two gzip members and zero padding: one body",
+       {{"Content-Type", "text/plain; charset=utf-8"}, {"Content-Encoding", "gzip"}},
+       Gzip("caf\xC3\xA9, ") + Gzip("cr\xC3\xA8me") + std::string(512, '\0'),
+       kStatusSuccess,
+       u"caf\u00e9, cr\u00e8me"},
+      {"a gzip member and garbage after it",
+       {{"Content-Type", "text/plain; charset=utf-8"}, {"Content-Encoding", "gzip"}},
+       Gzip("caf\xC3\xA9") + "garbage",
+       kStatusDecompressionFailed,
        nullptr},
   };
   for (const ResponseRow& row : rows) {
