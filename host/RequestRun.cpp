@@ -16,6 +16,7 @@
 #include <optional>
 #include <string>
 
+#include "BodyCoding.h"
 #include "BodySource.h"
 #include "ClientResponse.h"
 #include "ClientSetup.h"
@@ -190,6 +191,8 @@ void RunRequest(const RunContext& run, TokenRequest* tokenRequest) {
                       BodyNote(run, body, sendToken != nullptr));
   if (responseArrived) {
     run.verbose.response(client, head);
+    WarnIfStillCoded(client, options.outputFile ? "-o " + Quoted(*options.outputFile) + " holds"
+                                                : "the text printed is read from");
     Write(run.out, FormatResponseHead(head, options.includeHeaders));
   }
   CheckSendStatus(run, sent, sendToken != nullptr, responseArrived);

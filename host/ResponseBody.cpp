@@ -38,8 +38,8 @@ BodyBytes ReadBodyBytes(IRestClient& client) {
   return body;
 }
 
-// -o: the bytes as received, gzip undone. The file is written even for an
-// empty body, so that it never holds an older response.
+// -o: the bytes as received, a gzip coding undone. The file is written even
+// for an empty body, so that it never holds an older response.
 void SaveBody(IRestClient& client, const std::string& path) {
   const BodyBytes body = ReadBodyBytes(client);
   const std::string shown = "-o " + Quoted(path);

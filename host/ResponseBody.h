@@ -1,5 +1,6 @@
 // The body of the response that a request run prints or saves: with -o its
-// bytes into the file (gzip undone), with --text-as decoded in the encoding
+// bytes into the file (a gzip coding undone, any other left on them, as
+// BodyCoding.h tells), with --text-as decoded in the encoding
 // given, with --detect in the encoding that its first bytes reveal, and
 // otherwise as the send decoded it by the response's charset.
 #pragma once

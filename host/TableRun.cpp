@@ -3,6 +3,7 @@
 // printed as an aligned table or as JSON.
 #include <string>
 
+#include "BodyCoding.h"
 #include "ClientResponse.h"
 #include "ClientSetup.h"
 #include "CommandFailure.h"
@@ -62,6 +63,7 @@ void RunTableRetrieval(const RunContext& run, TokenRequest* tokenRequest) {
   }
   run.verbose.request(client, u"GET", run.options.url, "");
   if (head.statusCode > 0) run.verbose.response(client, head);
+  if (head.statusCode == kHttpOk) WarnIfStillCoded(client, "the table is read from");
   // A response other than 200 is not imported: without a token request the
   // retrieval answers -1, with one the HTTP status.
   if (head.statusCode > 0 && head.statusCode != kHttpOk) {

@@ -30,15 +30,17 @@ Options:
                          of Content-Type (UTF-8 when none is named)
   -i, --include          prints the response headers too
   -o, --output FILE      writes the body's bytes to FILE as they arrived,
-                         gzip undone, instead of printing the body
+                         a gzip coding undone, instead of printing the body
       --text-as ENCODING decodes the body as ansi, utf-16le, utf-8 or
                          utf-16be, whatever Content-Type says
       --detect           decodes the body in the encoding that its byte
                          order mark reveals, else as UTF-8
   -v, --verbose          shows on stderr what is sent and received:
                          "> " the request and the headers the client holds,
-                         "< " the response head, "* " what restclient does;
-                         credentials, tokens and secrets are masked
+                         "< " the response head and the body's size with
+                         "gzip undone" or "still coded with CODING", "* "
+                         what restclient does; credentials, tokens and
+                         secrets are masked
       --timeout S        gives up after S whole seconds (0, the default:
                          no overall limit; connecting still gives up after
                          30 s, a transfer that stalls below 1 byte/s after
@@ -97,7 +99,10 @@ and as UTF-8 when none is named; with --token-url always as UTF-8. The
 body printed is decoded by the response's Content-Type charset (after -d
 with none named there, by the request's), else by its byte order mark, else
 as UTF-8; with --token-url or --data-binary by byte order mark or as UTF-8.
-A byte order mark is not printed.
+A byte order mark is not printed. Only a gzip content coding is undone: a
+body in another (deflate, br, a list such as "gzip, deflate") is printed,
+saved or read into a table as it came, with a warning that it is still
+coded.
 
 Exit codes:
   0  a response arrived with a status below 400; --token printed a token;

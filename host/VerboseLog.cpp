@@ -1,5 +1,6 @@
 #include "VerboseLog.h"
 
+#include "BodyCoding.h"
 #include "SecretMask.h"
 #include "Utf8.h"
 #include "restclient/StatusCodes.h"
@@ -49,7 +50,9 @@ void VerboseLog::response(IRestClient& client, const ResponseHead& head) const {
   const uint8_t* bytes = nullptr;
   uint32_t length = 0;
   if (client.GetResponseBody(&bytes, &length) == kStatusSuccess) {
-    line('<', "(body: " + std::to_string(length) + " bytes, content coding undone)");
+    const std::string coding = DescribeBodyCoding(ReadBodyCoding(client, length));
+    line('<', "(body: " + std::to_string(length) + " bytes" + (coding.empty() ? "" : ", ") +
+                  coding + ")");
   }
 }
 

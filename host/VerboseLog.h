@@ -27,7 +27,8 @@ class VerboseLog {
   void request(IRestClient& client, std::u16string_view method, std::u16string_view url,
                const std::string& bodyNote) const;
   // "< HTTP status text", the response header lines, and the size of the
-  // body with its content coding undone.
+  // body as the client hands it out, with what became of its content
+  // coding: gzip undone, or another coding still applied (BodyCoding.h).
   void response(IRestClient& client, const ResponseHead& head) const;
 
  private:

@@ -2,9 +2,15 @@
 // lines, and the body decoded from its charset, written as UTF-8.
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
 #include <string>
+#include <vector>
 
+#include "Quoted.h"
 #include "RestclientProgram.h"
+#include "TempFile.h"
+#include "support/GzipMaker.h"
 #include "support/LoopbackServer.h"
 
 namespace RESTClient::test {
@@ -124,6 +130,92 @@ TEST_F(RestclientOutput, GzipCodedBodyIsPrintedDecompressed) {
             "e, gzip!\n");
 }
 
+// The module undoes gzip alone; a body in any other coding (a list among
+// them) comes as it was sent, and restclient says so instead of claiming a
+// coding undone: in the -v line of the body and in a warning. The bodies
+// here are plain text whatever coding they claim, so that they print.
+TEST_F(RestclientOutput, ABodyStillCodedIsSaidToBe) {
+  struct Case {
+    std::string coding;  // Content-Encoding; empty: none
+    std::string body;
+    std::string printed;
+    std::string verboseLine;
+    std::string warning;  // the line on stderr after the -v lines; empty: none
+  };
+  const std::string stillCoded = "restclient: warning: the response body is still coded with ";
+  const std::string printedCoded =
+      " (Content-Encoding): only gzip is undone, so the text printed is read from the coded "
+      "bytes\n";
+  const Case cases[] = {
+      {"", "plain", "plain", "< (body: 5 bytes)", ""},
+      {"identity", "plain", "plain", "< (body: 5 bytes)", ""},
+      {"gzip", Gzip("unzipped"), "unzipped", "< (body: 8 bytes, gzip undone)", ""},
+      {"GZip", Gzip("unzipped"), "unzipped", "< (body: 8 bytes, gzip undone)", ""},
+      {"deflate", "coded", "coded", "< (body: 5 bytes, still coded with deflate)",
+       stillCoded + "deflate" + printedCoded},
+      {"br", "coded", "coded", "< (body: 5 bytes, still coded with br)",
+       stillCoded + "br" + printedCoded},
+      {"gzip, deflate", "coded", "coded", "< (body: 5 bytes, still coded with gzip, deflate)",
+       stillCoded + "gzip, deflate" + printedCoded},
+      {"gzip, gzip", "coded", "coded", "< (body: 5 bytes, still coded with gzip, gzip)",
+       stillCoded + "gzip, gzip" + printedCoded},
+      // Nothing is coded in an empty body.
+      {"deflate", "", "", "< (body: 0 bytes)", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.coding + " / " + std::to_string(c.body.size()) + " bytes");
+    ScriptedResponse response = ScriptedResponse::Text(200, c.body, "text/plain; charset=utf-8");
+    if (!c.coding.empty()) response.headers.push_back({"Content-Encoding", c.coding});
+    server.enqueue(response);
+    const ProgramResult result = RunRestclient({"-v", server.url("/coded")});
+    EXPECT_EQ(result.exitCode, 0) << Shown(result);
+    EXPECT_EQ(result.out, "HTTP 200 OK\n" + c.printed);
+    EXPECT_TRUE(result.err.ends_with("\n" + c.verboseLine + "\n" + c.warning)) << result.err;
+  }
+}
+
+// A file of -o and a table of --table are made of the coded bytes too.
+TEST_F(RestclientOutput, FilesAndTablesOfABodyStillCodedAreSaidToBeCoded) {
+  const TempFile saved("");
+  struct Case {
+    std::vector<std::string> arguments;
+    std::string coding;
+    std::string body;
+    std::string out;
+    std::string where;  // what the warning says is made of the coded bytes
+  };
+  const std::string deflated("\x78\x9c\x03\x00", 4);  // zlib's deflate of nothing
+  const Case cases[] = {
+      {{"-o", saved.path()},
+       "deflate",
+       deflated,
+       "HTTP 200 OK\n",
+       "-o " + host::Quoted(saved.path()) + " holds"},
+      {{"--table"},
+       "br",
+       "[{\"a\":1}]",
+       "     a\nnumber\n------\n     1\n(1 row)\n",
+       "the table is read from"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.arguments.front());
+    ScriptedResponse response = ScriptedResponse::Text(200, c.body, "application/json");
+    response.headers.push_back({"Content-Encoding", c.coding});
+    server.enqueue(response);
+    std::vector<std::string> arguments = c.arguments;
+    arguments.push_back(server.url("/coded"));
+    const ProgramResult result = RunRestclient(arguments);
+    EXPECT_EQ(result.exitCode, 0) << Shown(result);
+    EXPECT_EQ(result.out, c.out);
+    EXPECT_EQ(result.err, "restclient: warning: the response body is still coded with " + c.coding +
+                              " (Content-Encoding): only gzip is undone, so " + c.where +
+                              " the coded bytes\n");
+  }
+  std::ifstream file(saved.path(), std::ios::binary);
+  const std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+  EXPECT_EQ(bytes, deflated);
+}
+
 TEST_F(RestclientOutput, HelpAndVersion) {
   const ProgramResult help = RunRestclient({"--help"});
   EXPECT_EQ(help.exitCode, 0);
@@ -148,6 +240,7 @@ TEST_F(RestclientOutput, HelpAndVersion) {
                            "RESTCLIENT_CLIENT_SECRET",
                            "RESTCLIENT_PASSWORD",
                            "RESTCLIENT_BEARER_TOKEN",
+                           "still coded with CODING",
                            "Exit codes:",
                            "  5  the module"}) {
     EXPECT_NE(help.out.find(part), std::string::npos) << part;

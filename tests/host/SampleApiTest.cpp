@@ -312,7 +312,7 @@ TEST_F(RestclientAgainstTheSampleApi, VerboseShowsTheExchangeButNoSecret) {
                              "\n> Accept-Encoding: gzip\n> Authorization: Bearer \xE2\x80\xA6\n"))
       << verbose.err;
   EXPECT_TRUE(Holds(verbose.err, "\n< Content-Encoding: gzip\n")) << verbose.err;
-  EXPECT_TRUE(Holds(verbose.err, "\n< (body: 82 bytes, content coding undone)\n")) << verbose.err;
+  EXPECT_TRUE(Holds(verbose.err, "\n< (body: 82 bytes, gzip undone)\n")) << verbose.err;
   EXPECT_EQ(verbose.out, "HTTP 200 OK\n" + std::string(kItemOne) + "\n");
 }
 
