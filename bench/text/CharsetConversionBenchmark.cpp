@@ -3,8 +3,10 @@
 // The reference does what a caller of iconv has to do for one buffer (open,
 // allocate the output, one call, close, free). Shown besides: the bare iconv
 // call on a warm buffer, and the buffer work that ConvertCharset does around
-// its iconv call (a zero-filled output block of 5 x the input + 1 bytes and a
-// private copy of the input), measured alone.
+// its conversion (a zero-filled output block of 5 x the input + 1 bytes and a
+// private copy of the input), measured alone. Then the cost of characters
+// left out: UTF-16LE -> ISO-8859-1 of a text that Latin-1 holds whole
+// against one of which half is left out, the same number of characters.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -32,6 +34,9 @@ constexpr char kReference[] = "iconv";
 constexpr char kBareCall[] = "iconv_call_only";
 constexpr char kOurs[] = "ConvertCharset";
 constexpr char kBuffers[] = "ConvertCharset_buffers_alone";
+constexpr char kLatin1Whole[] = "ConvertCharset_latin1_all_convertible";
+constexpr char kLatin1Half[] = "ConvertCharset_latin1_half_left_out";
+constexpr char kLatin1[] = "ISO-8859-1";
 
 const std::vector<uint8_t>& Input() {
   static const std::vector<uint8_t> text = MixedUtf16LeText(kInputBytes);
@@ -66,12 +71,17 @@ void BareCall(benchmark::State& state) {
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * input.size()));
 }
 
-void Ours(benchmark::State& state) {
-  const std::vector<uint8_t>& input = Input();
+const std::vector<uint8_t>& Latin1Input(uint32_t outsidePercent) {
+  static const std::vector<uint8_t> whole = Latin1MixUtf16LeText(kInputBytes, 0);
+  static const std::vector<uint8_t> half = Latin1MixUtf16LeText(kInputBytes, 50);
+  return outsidePercent == 0 ? whole : half;
+}
+
+void Convert(benchmark::State& state, const std::vector<uint8_t>& input, const char* target) {
   for (auto _ : state) {
     uint8_t* output = nullptr;
     uint32_t produced = 0;
-    if (ConvertCharset(kSource, kTarget, input.data(), static_cast<uint32_t>(input.size()), &output,
+    if (ConvertCharset(kSource, target, input.data(), static_cast<uint32_t>(input.size()), &output,
                        &produced) != 0) {
       state.SkipWithError("ConvertCharset failed");
       break;
@@ -80,6 +90,18 @@ void Ours(benchmark::State& state) {
     ShrRelease(output);
   }
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * input.size()));
+}
+
+void Ours(benchmark::State& state) {
+  Convert(state, Input(), kTarget);
+}
+
+void Latin1Whole(benchmark::State& state) {
+  Convert(state, Latin1Input(0), kLatin1);
+}
+
+void Latin1Half(benchmark::State& state) {
+  Convert(state, Latin1Input(50), kLatin1);
 }
 
 // What ConvertCharset does besides converting, with the same blocks of the
@@ -125,7 +147,8 @@ bool SameOutput() {
 void Register() {
   for (const auto& [name, function] :
        {std::pair{kReference, &Reference}, std::pair{kBareCall, &BareCall}, std::pair{kOurs, &Ours},
-        std::pair{kBuffers, &Buffers}}) {
+        std::pair{kBuffers, &Buffers}, std::pair{kLatin1Whole, &Latin1Whole},
+        std::pair{kLatin1Half, &Latin1Half}}) {
     benchmark::RegisterBenchmark(name, function)->Unit(benchmark::kMillisecond)->UseRealTime();
   }
 }
@@ -146,6 +169,12 @@ void PrintSummary(const MedianReporter& reporter, bool warmHeap) {
   PrintTime("ConvertCharset, all of it", ours);
   PrintTime("its 5n+1 zero-filled block and input copy", reporter.SecondsPerIteration(kBuffers));
   PrintTime("the iconv call alone", bare);
+  const auto whole = reporter.SecondsPerIteration(kLatin1Whole);
+  const auto half = reporter.SecondsPerIteration(kLatin1Half);
+  std::printf("  UTF-16LE -> ISO-8859-1, 32 MiB (16 Mi characters):\n");
+  PrintRate("every character convertible", Rate(megabytes, whole), "MB/s");
+  PrintRate("half of them left out", Rate(megabytes, half), "MB/s");
+  PrintRatio("ratio half left out / all convertible", SpeedRatio(half, whole), 0.5);
 }
 
 }  // namespace

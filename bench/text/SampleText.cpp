@@ -92,4 +92,38 @@ std::vector<uint8_t> MixedUtf16LeText(size_t byteCount) {
   return out;
 }
 
+std::vector<uint8_t> Latin1MixUtf16LeText(size_t byteCount, uint32_t outsidePercent) {
+  std::vector<uint8_t> out;
+  out.reserve(byteCount);
+  Random random;
+  while (out.size() + 2 <= byteCount) {
+    const uint32_t draw = random.Next();
+    const uint32_t pick = draw / 100;
+    char32_t c;
+    if (draw % 100 < outsidePercent) {
+      switch (pick % 4) {
+        case 0:
+          c = 0x4E00 + (pick / 4) % (0xA000 - 0x4E00);
+          break;
+        case 1:
+          c = 0x0391 + (pick / 4) % 0x38;
+          break;
+        case 2:
+          c = 0x0410 + (pick / 4) % 0x40;
+          break;
+        default:
+          c = 0x20AC;
+          break;
+      }
+    } else if (pick % 10 == 0) {
+      c = 0xC0 + (pick / 10) % 0x40;
+    } else {
+      c = static_cast<unsigned char>(kAsciiAlphabet[pick % kAsciiAlphabet.size()]);
+    }
+    out.push_back(static_cast<uint8_t>(c & 0xFF));
+    out.push_back(static_cast<uint8_t>(c >> 8));
+  }
+  return out;
+}
+
 }  // namespace RESTClient::bench

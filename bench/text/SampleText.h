@@ -17,6 +17,13 @@ namespace RESTClient::bench {
 std::vector<uint8_t> MixedUtf8Text(size_t byteCount);
 std::vector<uint8_t> MixedUtf16LeText(size_t byteCount);  // an odd count loses its last byte
 
+// Text for a conversion into ISO-8859-1: `outsidePercent` % of the
+// characters are ones Latin-1 lacks (CJK ideographs, Greek, Cyrillic, the
+// euro sign, drawn at random), the others ASCII (90 %) and accented Latin
+// (10 %). Two bytes per character, so texts of one size hold as many
+// characters whatever their mix.
+std::vector<uint8_t> Latin1MixUtf16LeText(size_t byteCount, uint32_t outsidePercent);
+
 // Printable ASCII only (the same generator with the other classes left out).
 std::vector<uint8_t> AsciiText(size_t byteCount);
 

@@ -29,7 +29,8 @@ inline constexpr int32_t kStatusInvalidGrant = -12;
 inline constexpr int32_t kStatusInvalidScope = -13;
 // A body cannot be converted between its charset and UTF-16.
 inline constexpr int32_t kStatusConversionFailed = -14;
-// The converter refused the charset or met an invalid byte sequence.
+// The converter knows no charset by that name. (Bytes that are invalid in a
+// charset are skipped, not refused.)
 inline constexpr int32_t kStatusInvalidCharset = -15;
 // A gzip-coded response decodes to more than the client's gzip output limit
 // (256 MiB unless set, see GzipOutputLimit.h); decoding stopped there.

@@ -48,10 +48,10 @@ TEST(EncodeRequestBody, IntoTheNamedCharset) {
       {"parameters after the charset", u"UTF-8; FORMAT=FLOWED", u"a", kStatusInvalidCharset, ""},
       {"a quoted charset", u"\"UTF-8\"", u"a", kStatusInvalidCharset, ""},
       {"a charset name with a blank", u"UTF-8 ", u"a", kStatusInvalidCharset, ""},
-      {"an unpaired surrogate", u"UTF-8",
+      {"an unpaired surrogate is skipped", u"UTF-8",
        u"a\xD800"
        u"b",
-       kStatusInvalidCharset, ""},
+       kStatusSuccess, "ab"},
       {"a body ending inside a surrogate pair", u"UTF-8", u"a\xD800", kStatusConversionFailed, ""},
   };
   for (const auto& c : cases) {
@@ -118,7 +118,8 @@ TEST(DecodeResponseBody, FromTheNamedCharsetOrByDetection) {
       {"no charset: detected UTF-16LE", u"", std::string("\xFF\xFEh\0", 4), 1, u"\uFEFFh"},
       {"no charset: UTF-8", u"", "caf\xC3\xA9", 1, u"caf\u00e9"},
       {"unknown charset", u"NO-SUCH-CHARSET", "a", kStatusInvalidCharset, u""},
-      {"invalid sequence", u"UTF-8", "a\xFF", kStatusInvalidCharset, u""},
+      {"an invalid byte is skipped", u"UTF-8", "a\xFF", 1, u"a"},
+      {"UTF-16 without a mark is big-endian", u"UTF-16", std::string("\0h\0i", 4), 1, u"hi"},
       {"nothing produced", u"UTF-16", "\xFF\xFE", kStatusConversionFailed, u""},
   };
   for (const auto& c : cases) {

@@ -10,14 +10,16 @@ namespace RESTClient {
 inline constexpr uint32_t kConverterSpecificationSize = 260;
 
 // Converts `inputLength` bytes from `sourceCharset` into `targetCharset`
-// (names as iconv knows them). Characters that the target cannot represent
-// are dropped. Returns 0 with `*output` set to a zero-filled block of the
+// (names as GNU libiconv knows them) with libiconv's "//IGNORE" rules:
+// input that is invalid in the source is skipped, characters that the target
+// cannot represent are left out (platform/CharsetConverter.h has the whole
+// rule set). Returns 0 with `*output` set to a zero-filled block of the
 // shared runtime (5 × inputLength + 1 bytes, the caller releases it) and
-// `*outputLength` to the bytes produced. Otherwise, with neither out-value
-// written:
-//   -1      no input, no memory, or a target name longer than 251 bytes;
-//   EILSEQ  the converter cannot be opened for the two charsets, or the input
-//           holds a sequence that is invalid in the source charset;
+// `*outputLength` to the bytes produced, which may be none. Otherwise, with
+// neither out-value written:
+//   -1      no input, no memory, a target name longer than 251 bytes, or a
+//           converter that broke down;
+//   EILSEQ  a charset name that no converter answers to;
 //   EINVAL  the input ends inside a character;
 //   E2BIG   the output would exceed 5 × inputLength + 1 bytes.
 int32_t ConvertCharset(const char* sourceCharset, const char* targetCharset, const uint8_t* input,

@@ -1,0 +1,38 @@
+// Conversion of a whole buffer between two charsets known by name, with the
+// rules of GNU libiconv's "//IGNORE", which hosts and servers have been
+// relying on:
+//   - input that is invalid in the source charset is skipped and the
+//     conversion goes on: 4 bytes at a time in UCS-4 and UTF-32, 2 in UCS-2
+//     and UTF-16, 1 in every other charset;
+//   - a character the target cannot represent is left out;
+//   - UTF-16, UCS-2, UTF-32 and UCS-4 without a byte order mark are read
+//     big-endian (RFC 2781); a mark anywhere in the text sets the order of
+//     what follows and is not a character; UTF-16 and UTF-32 are written
+//     big-endian after a mark, UCS-2 and UCS-4 big-endian without one;
+//   - stateful charsets (ISO-2022-*, HZ, UTF-7, ...) keep their shift state
+//     across everything skipped or left out.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include "platform/PlatformExport.h"
+
+namespace RESTClient::platform {
+
+enum class CharsetConversion : uint8_t {
+  kConverted,        // all of the input is converted
+  kUnknownCharset,   // a name that no converter answers to
+  kIncompleteInput,  // the input ends inside a character
+  kOutputFull,       // the output would not fit the capacity
+  kFailed,           // the system converter broke down, or no memory
+};
+
+// Converts `inputSize` bytes into at most `capacity` bytes at `output` and
+// sets `*produced` to the bytes written when the result is kConverted.
+PLATFORM_API CharsetConversion ConvertCharsetBytes(const char* sourceCharset,
+                                                   const char* targetCharset, const uint8_t* input,
+                                                   size_t inputSize, uint8_t* output,
+                                                   size_t capacity, size_t* produced) noexcept;
+
+}  // namespace RESTClient::platform

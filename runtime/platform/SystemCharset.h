@@ -1,0 +1,53 @@
+// Every other charset, through the system's converter: decoded into code
+// points and encoded from them, so that the module's rules for invalid input
+// and for characters left out hold for them as for the Unicode forms.
+#pragma once
+
+#include "platform/CodePointCodec.h"
+#include "platform/CodePointSet.h"
+
+namespace RESTClient::platform {
+
+// Invalid input is skipped one byte at a time, from where the converter
+// stopped, so that its shift state stays what the text made it.
+class SystemCharsetDecoder final : public CodePointDecoder {
+ public:
+  explicit SystemCharsetDecoder(const char* charset) noexcept;
+  ~SystemCharsetDecoder() override;
+  SystemCharsetDecoder(const SystemCharsetDecoder&) = delete;
+  SystemCharsetDecoder& operator=(const SystemCharsetDecoder&) = delete;
+
+  // False when the converter does not know the charset.
+  bool IsOpen() const noexcept;
+  DecodeStop Decode(const uint8_t*& input, const uint8_t* end, CodePoint* points, size_t capacity,
+                    size_t& count) noexcept override;
+  DecodeStop Flush(CodePoint* points, size_t capacity, size_t& count) noexcept override;
+
+ private:
+  void* converter_;
+};
+
+// A character the charset cannot represent is left out and remembered, so
+// that the converter is stopped once per such character and not once per
+// occurrence: a text full of them costs what a convertible one costs.
+class SystemCharsetEncoder final : public CodePointEncoder {
+ public:
+  explicit SystemCharsetEncoder(const char* charset) noexcept;
+  ~SystemCharsetEncoder() override;
+  SystemCharsetEncoder(const SystemCharsetEncoder&) = delete;
+  SystemCharsetEncoder& operator=(const SystemCharsetEncoder&) = delete;
+
+  bool IsOpen() const noexcept;
+  EncodeStop Encode(const CodePoint* points, size_t count, uint8_t*& output,
+                    uint8_t* end) noexcept override;
+  EncodeStop Finish(uint8_t*& output, uint8_t* end) noexcept override;
+
+ private:
+  EncodeStop EncodeKept(const CodePoint* points, size_t count, uint8_t*& output,
+                        uint8_t* end) noexcept;
+
+  void* converter_;
+  CodePointSet unrepresentable_;
+};
+
+}  // namespace RESTClient::platform
