@@ -51,8 +51,8 @@ size_t EndOfMediaType(std::string_view text, size_t at) {
   return at;
 }
 
-// The first charset parameter with a value among the parameters that start
-// at `at`.
+// The first charset parameter (its value may be empty) among the parameters
+// that start at `at`.
 std::optional<std::string> CharsetParameter(std::string_view text, size_t at) {
   constexpr size_t kEnd = std::string_view::npos;
   while (at != kEnd) {
@@ -74,7 +74,7 @@ std::optional<std::string> CharsetParameter(std::string_view text, size_t at) {
       semicolon = text.find(';', at);
       value = Trimmed(text.substr(at, semicolon == kEnd ? kEnd : semicolon - at));
     }
-    if (!value.empty() && name == "charset") return value;
+    if (name == "charset") return value;
     at = semicolon == kEnd ? kEnd : semicolon + 1;
   }
   return std::nullopt;
@@ -105,6 +105,8 @@ std::optional<std::string> ContentTypeCharset(std::u16string_view name, std::u16
     if (named || essence != previousEssence) charset = std::move(named);
     previousEssence = essence;
   }
+  // An empty name (charset=, charset="") names none.
+  if (charset && charset->empty()) return std::nullopt;
   return charset;
 }
 

@@ -110,7 +110,8 @@ struct Field {
 
 // One field: the text before the first ';' (none when it holds '=': the
 // field starts with a parameter), then name=value parameters, a value
-// quoted when it starts with '"'; the first charset with a value counts.
+// quoted when it starts with '"'; the first charset counts, and an empty one
+// makes the name empty.
 Field ReadField(std::u16string_view text) {
   Field field;
   const size_t semicolon = text.find(u';');
@@ -141,7 +142,7 @@ Field ReadField(std::u16string_view text) {
       value = Trimmed(value);
     }
     ++i;
-    if (!field.charset && !value.empty() && UpperAscii(name) == u"CHARSET") {
+    if (!field.charset && UpperAscii(name) == u"CHARSET") {
       field.charset = UpperAscii(value);
     }
   }

@@ -22,8 +22,9 @@ std::string LowerAscii(std::string text) {
 TEST(ContentTypeCharset, ReadsTheCharsetParameterAsTheModuleDoes) {
   for (const test::CharsetParameterRow& row : test::kCharsetParameterRows) {
     const std::optional<std::string> expected =
-        row.charset == nullptr ? std::nullopt
-                               : std::optional(LowerAscii(Utf8FromUtf16(row.charset)));
+        row.charset == nullptr || row.charset[0] == 0
+            ? std::nullopt
+            : std::optional(LowerAscii(Utf8FromUtf16(row.charset)));
     EXPECT_EQ(ContentTypeCharset(u"Content-Type", row.contentType), expected)
         << Utf8FromUtf16(row.contentType);
   }

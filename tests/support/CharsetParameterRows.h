@@ -7,7 +7,8 @@ namespace RESTClient::test {
 
 struct CharsetParameterRow {
   const char16_t* contentType;  // the value, as the transport hands it out
-  const char16_t* charset;      // the charset named, as written; null: none
+  const char16_t* charset;      // the charset named, as written; null: none;
+                                // empty: an empty name, which also names none
 };
 
 inline constexpr CharsetParameterRow kCharsetParameterRows[] = {
@@ -33,10 +34,11 @@ inline constexpr CharsetParameterRow kCharsetParameterRows[] = {
     {u"text/plain; xcharset=utf-8; charset=iso-8859-1", u"iso-8859-1"},
     {u"text/plain; charset = utf-8", nullptr},
     {u"text/plain; charset =utf-8", nullptr},
-    // An empty value names none.
-    {u"text/plain; charset=", nullptr},
-    {u"text/plain; charset=\"\"", nullptr},
-    {u"text/plain; charset=; charset=utf-8", u"utf-8"},
+    // An empty value makes the name empty, which names none (and for a
+    // response keeps no earlier charset either).
+    {u"text/plain; charset=", u""},
+    {u"text/plain; charset=\"\"", u""},
+    {u"text/plain; charset=; charset=utf-8", u""},
     // Fields joined by ", ": a new type brings its own charset or none, the
     // same type keeps the earlier one unless it names another.
     {u"text/html; charset=utf-8, text/html", u"utf-8"},

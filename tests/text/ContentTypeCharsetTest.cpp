@@ -1,5 +1,6 @@
 // The charset that a Content-Type value names, as the module hands it to
-// the converter: upper-cased, or the earlier name kept when none is named.
+// the converter: upper-cased, empty for an empty value, or the earlier name
+// kept when no charset parameter is found.
 #include <gtest/gtest.h>
 
 #include <string>

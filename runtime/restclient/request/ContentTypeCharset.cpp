@@ -57,8 +57,8 @@ MediaType SplitMediaType(std::u16string_view text) {
   return {TrimBlanks(head), semicolon == std::u16string_view::npos ? semicolon : semicolon + 1};
 }
 
-// The value of the first charset parameter that has one, from the
-// parameters starting at `at`, into `value`; false when there is none.
+// The value of the first charset parameter, from the parameters starting at
+// `at`, into `value` (empty when it has none); false when there is none.
 bool FindCharsetParameter(std::u16string_view text, size_t at, WideString& value) {
   constexpr size_t kEnd = std::u16string_view::npos;
   while (at != kEnd) {
@@ -81,7 +81,7 @@ bool FindCharsetParameter(std::u16string_view text, size_t at, WideString& value
       semicolon = text.find(u';', at);
       value.assign(TrimBlanks(text.substr(at, semicolon == kEnd ? kEnd : semicolon - at)));
     }
-    if (!value.empty() && EqualsIgnoringAsciiCase(name, kCharsetName)) return true;
+    if (EqualsIgnoringAsciiCase(name, kCharsetName)) return true;
     at = semicolon == kEnd ? kEnd : semicolon + 1;
   }
   return false;

@@ -13,8 +13,10 @@ namespace RESTClient {
 // the converter is handed the name. Repeated Content-Type fields, joined by
 // ", ", are read as browsers read them: of the media types in order, one of
 // another type than the one before it sets the charset to its own (or none);
-// one of the same type that names none keeps the earlier charset. When no
-// charset results, or its value is empty, `charset` keeps what it held.
+// one of the same type that names none keeps the earlier charset. An empty
+// value (`charset=`, `charset=""`) makes `charset` empty, which its callers
+// take for no charset named; when no charset parameter results, `charset`
+// keeps what it held.
 void ExtractCharset(std::u16string_view contentType, WideString& charset);
 
 }  // namespace RESTClient
