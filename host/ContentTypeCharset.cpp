@@ -6,7 +6,7 @@ namespace RESTClient::host {
 
 // The command may use the module's public interface only, so this is a small
 // copy of the module's reading of the charset parameter
-// (runtime/restclient/request/ContentTypeCharset.cpp), held to the same rules
+// (runtime/module/request/ContentTypeCharset.cpp), held to the same rules
 // and rows of tests: RFC 9110 parameters, quoted-strings with their escapes,
 // and of fields joined by ", " the charset that browsers take. A change to
 // one belongs in the other.

@@ -21,7 +21,7 @@
 
 #include "JsonLikeBody.h"
 #include "RatioReporter.h"
-#include "restclient/components/IExtractor.h"
+#include "module/components/IExtractor.h"
 
 namespace RESTClient::bench {
 

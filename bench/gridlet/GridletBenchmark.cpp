@@ -18,7 +18,7 @@
 #include "TableDocument.h"
 #include "datatable/DataTable.h"
 #include "gridlet/GridletStatus.h"
-#include "restclient/components/IGridletInterface.h"
+#include "module/components/IGridletInterface.h"
 
 namespace RESTClient::bench {
 

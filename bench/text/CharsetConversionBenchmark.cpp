@@ -17,8 +17,8 @@
 #include "MedianReporter.h"
 #include "SampleText.h"
 #include "Summary.h"
+#include "module/text/CharsetConversion.h"
 #include "restclient/SharedRuntime.h"
-#include "restclient/text/CharsetConversion.h"
 
 namespace RESTClient::bench {
 namespace {

@@ -20,10 +20,10 @@
 #include "MedianReporter.h"
 #include "SampleText.h"
 #include "Summary.h"
+#include "module/text/TextDecoding.h"
 #include "platform/CodePage.h"
 #include "restclient/SharedRuntime.h"
 #include "restclient/TextEncoding.h"
-#include "restclient/text/TextDecoding.h"
 
 namespace RESTClient::bench {
 namespace {

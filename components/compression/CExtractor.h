@@ -11,7 +11,7 @@
 
 #include "Inflater.h"
 #include "OutputBuffer.h"
-#include "restclient/components/IExtractor.h"
+#include "module/components/IExtractor.h"
 
 namespace RESTClient {
 

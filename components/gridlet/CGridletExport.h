@@ -7,8 +7,8 @@
 #include <deque>
 #include <string>
 
+#include "module/components/IGridletInterface.h"
 #include "restclient/IDataBoundObject.h"
-#include "restclient/components/IGridletInterface.h"
 
 namespace RESTClient {
 

@@ -5,8 +5,8 @@
 // successful one leaves the rows it imported unchanged.
 #pragma once
 
+#include "module/components/IGridletInterface.h"
 #include "restclient/IDataBoundObject.h"
-#include "restclient/components/IGridletInterface.h"
 
 namespace RESTClient {
 

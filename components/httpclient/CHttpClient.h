@@ -12,7 +12,7 @@
 
 #include "HttpExchange.h"
 #include "RequestHeaders.h"
-#include "restclient/components/IHttpClient.h"
+#include "module/components/IHttpClient.h"
 
 namespace RESTClient {
 

@@ -6,7 +6,7 @@
 // README.md beside this file; the values themselves are in OAuthFailure.h.
 #pragma once
 
-#include "restclient/components/IOAuthClient.h"
+#include "module/components/IOAuthClient.h"
 
 namespace RESTClient {
 

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "TokenAnswer.h"
-#include "restclient/components/IOAuthClient.h"
+#include "module/components/IOAuthClient.h"
 
 namespace RESTClient {
 

@@ -7,7 +7,7 @@
 #include "OAuthFailure.h"
 #include "TopLevelJson.h"
 #include "Utf8Text.h"
-#include "restclient/oauth/B64Token.h"
+#include "module/oauth/B64Token.h"
 
 namespace RESTClient::oauth {
 

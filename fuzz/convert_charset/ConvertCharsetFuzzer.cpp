@@ -16,9 +16,9 @@
 #include <string_view>
 #include <vector>
 
+#include "module/text/CharsetConversion.h"
 #include "platform/Utf8CodePoint.h"
 #include "restclient/SharedRuntime.h"
-#include "restclient/text/CharsetConversion.h"
 #include "support/FuzzCheck.h"
 #include "support/FuzzInput.h"
 

@@ -12,9 +12,9 @@
 #include <string>
 #include <string_view>
 
+#include "module/text/TextDecoding.h"
 #include "restclient/SharedRuntime.h"
 #include "restclient/TextEncoding.h"
-#include "restclient/text/TextDecoding.h"
 #include "support/FuzzCheck.h"
 #include "support/FuzzInput.h"
 

@@ -27,7 +27,7 @@
 #include <string_view>
 
 #include "compression/CompressionFailure.h"
-#include "restclient/components/IExtractor.h"
+#include "module/components/IExtractor.h"
 #include "support/FuzzCheck.h"
 #include "support/FuzzInput.h"
 

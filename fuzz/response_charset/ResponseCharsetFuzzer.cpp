@@ -19,12 +19,12 @@
 #include <vector>
 
 #include "module/FakeComponents.h"
+#include "module/text/AnsiText.h"
+#include "module/text/CharsetConversion.h"
+#include "module/text/TextDecoding.h"
 #include "restclient/RestClientModule.h"
 #include "restclient/SharedRuntime.h"
 #include "restclient/StatusCodes.h"
-#include "restclient/text/AnsiText.h"
-#include "restclient/text/CharsetConversion.h"
-#include "restclient/text/TextDecoding.h"
 #include "support/FuzzCheck.h"
 #include "support/FuzzInput.h"
 

@@ -18,13 +18,13 @@
 #include <optional>
 #include <string>
 
+#include "module/oauth/B64Token.h"
 #include "oauth/ExpiresIn.h"
 #include "oauth/OAuthFailure.h"
 #include "oauth/SecretRedaction.h"
 #include "oauth/TokenAnswer.h"
 #include "oauth/TopLevelJson.h"
 #include "oauth/Utf8Text.h"
-#include "restclient/oauth/B64Token.h"
 #include "support/FuzzCheck.h"
 #include "support/FuzzInput.h"
 

@@ -12,7 +12,7 @@
 #include <string_view>
 
 #include "compression/CompressionFailure.h"
-#include "restclient/components/IExtractor.h"
+#include "module/components/IExtractor.h"
 
 namespace RESTClient::test {
 

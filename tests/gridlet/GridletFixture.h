@@ -14,7 +14,7 @@
 #include "datatable/DataTable.h"
 #include "gridlet/GridletExportValues.h"
 #include "gridlet/GridletStatus.h"
-#include "restclient/components/IGridletInterface.h"
+#include "module/components/IGridletInterface.h"
 
 namespace RESTClient::test {
 

@@ -10,10 +10,10 @@
 #include <string>
 #include <vector>
 
+#include "module/components/IExtractor.h"
+#include "module/components/IGridletInterface.h"
+#include "module/components/IHttpClient.h"
 #include "restclient/IRestClientDelegate.h"
-#include "restclient/components/IExtractor.h"
-#include "restclient/components/IGridletInterface.h"
-#include "restclient/components/IHttpClient.h"
 
 namespace RESTClient::test {
 

@@ -3,8 +3,8 @@
 #include <string>
 
 #include "ModuleFixture.h"
+#include "module/components/IExtractor.h"
 #include "restclient/StatusCodes.h"
-#include "restclient/components/IExtractor.h"
 
 namespace RESTClient::test {
 namespace {

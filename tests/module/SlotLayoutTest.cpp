@@ -2,9 +2,9 @@
 // its documented slot.
 #include <gtest/gtest.h>
 
+#include "module/components/IExtractor.h"
+#include "module/components/IGridletInterface.h"
 #include "restclient/IRestClient.h"
-#include "restclient/components/IExtractor.h"
-#include "restclient/components/IGridletInterface.h"
 #include "support/SlotIndex.h"
 
 namespace RESTClient {

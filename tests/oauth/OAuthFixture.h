@@ -12,8 +12,8 @@
 #include <string_view>
 
 #include "TokenRequest.h"
+#include "module/components/IOAuthClient.h"
 #include "oauth/OAuthFailure.h"
-#include "restclient/components/IOAuthClient.h"
 #include "support/LoopbackServer.h"
 
 namespace RESTClient::test {

@@ -10,8 +10,8 @@
 #include <string>
 
 #include "module/FakeComponents.h"
+#include "module/components/IOAuthClient.h"
 #include "restclient/RestClientModule.h"
-#include "restclient/components/IOAuthClient.h"
 #include "tokenrequest/TokenRequest.h"
 
 namespace RESTClient::test {

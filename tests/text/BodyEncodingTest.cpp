@@ -4,10 +4,10 @@
 
 #include <string>
 
+#include "module/request/BodyEncoding.h"
+#include "module/request/ResponseDecoding.h"
 #include "restclient/SharedRuntime.h"
 #include "restclient/StatusCodes.h"
-#include "restclient/request/BodyEncoding.h"
-#include "restclient/request/ResponseDecoding.h"
 
 namespace RESTClient {
 namespace {

@@ -4,8 +4,8 @@
 #include <initializer_list>
 #include <string>
 
+#include "module/text/CharsetConversion.h"
 #include "restclient/SharedRuntime.h"
-#include "restclient/text/CharsetConversion.h"
 
 namespace RESTClient {
 namespace {

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "restclient/request/ContentTypeCharset.h"
+#include "module/request/ContentTypeCharset.h"
 #include "support/CharsetParameterRows.h"
 #include "support/WideText.h"
 

@@ -2,8 +2,8 @@
 
 #include <string>
 
+#include "module/text/Md5.h"
 #include "restclient/SharedRuntime.h"
-#include "restclient/text/Md5.h"
 
 namespace RESTClient {
 namespace {

@@ -3,8 +3,8 @@
 #include <optional>
 #include <string>
 
+#include "module/text/TextDecoding.h"
 #include "restclient/SharedRuntime.h"
-#include "restclient/text/TextDecoding.h"
 #include "support/WideText.h"
 
 namespace RESTClient {

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "httpclient/TransportFailure.h"
-#include "restclient/components/IHttpClient.h"
+#include "module/components/IHttpClient.h"
 #include "support/LoopbackServer.h"
 
 namespace RESTClient::test {

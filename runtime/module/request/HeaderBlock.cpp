@@ -1,6 +1,6 @@
-#include "restclient/request/HeaderBlock.h"
+#include "module/request/HeaderBlock.h"
 
-#include "restclient/text/AsciiCase.h"
+#include "module/text/AsciiCase.h"
 
 namespace RESTClient {
 namespace {

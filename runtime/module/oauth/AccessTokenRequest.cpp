@@ -10,10 +10,10 @@
 // thread is still reading.
 #include <string_view>
 
-#include "restclient/CRestClient.h"
-#include "restclient/HostMemory.h"
+#include "module/CRestClient.h"
+#include "module/HostMemory.h"
+#include "module/oauth/TokenManager.h"
 #include "restclient/StatusCodes.h"
-#include "restclient/oauth/TokenManager.h"
 
 namespace RESTClient {
 namespace {

@@ -10,9 +10,9 @@
 #include <cstdint>
 #include <string>
 
+#include "module/oauth/TokenManager.h"
+#include "module/text/Md5.h"
 #include "restclient/ITokenRequest.h"
-#include "restclient/oauth/TokenManager.h"
-#include "restclient/text/Md5.h"
 
 namespace RESTClient {
 namespace {

@@ -1,9 +1,9 @@
-#include "restclient/text/AnsiText.h"
+#include "module/text/AnsiText.h"
 
 #include <cstdint>
 
+#include "module/HostMemory.h"
 #include "platform/CodePage.h"
-#include "restclient/HostMemory.h"
 
 namespace RESTClient {
 

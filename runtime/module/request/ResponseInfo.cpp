@@ -1,10 +1,10 @@
 // Status, status text and headers of the last response, and the two
 // settings handed to the transport (with the client's own gzip output limit
 // among the values of the first).
-#include "restclient/CRestClient.h"
+#include "module/CRestClient.h"
+#include "module/request/HeaderBlock.h"
 #include "restclient/GzipOutputLimit.h"
 #include "restclient/StatusCodes.h"
-#include "restclient/request/HeaderBlock.h"
 
 namespace RESTClient {
 

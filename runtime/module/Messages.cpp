@@ -3,8 +3,8 @@
 // runtime and go back when the module unloads.
 #include <mutex>
 
+#include "module/HostMemory.h"
 #include "restclient/Export.h"
-#include "restclient/HostMemory.h"
 #include "restclient/RestClientModule.h"
 
 namespace RESTClient {

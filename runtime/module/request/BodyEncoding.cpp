@@ -1,13 +1,13 @@
-#include "restclient/request/BodyEncoding.h"
+#include "module/request/BodyEncoding.h"
 
 #include <bit>
 #include <cerrno>
 #include <cstring>
 
-#include "restclient/HostMemory.h"
+#include "module/HostMemory.h"
+#include "module/text/AnsiText.h"
+#include "module/text/CharsetConversion.h"
 #include "restclient/StatusCodes.h"
-#include "restclient/text/AnsiText.h"
-#include "restclient/text/CharsetConversion.h"
 
 namespace RESTClient {
 namespace {

@@ -1,5 +1,5 @@
 // CreateRestClient, the module's export that makes client objects.
-#include "restclient/CRestClient.h"
+#include "module/CRestClient.h"
 #include "restclient/Export.h"
 #include "restclient/RestClientModule.h"
 

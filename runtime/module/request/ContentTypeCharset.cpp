@@ -1,6 +1,6 @@
-#include "restclient/request/ContentTypeCharset.h"
+#include "module/request/ContentTypeCharset.h"
 
-#include "restclient/text/AsciiCase.h"
+#include "module/text/AsciiCase.h"
 
 namespace RESTClient {
 namespace {

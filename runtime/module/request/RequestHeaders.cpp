@@ -3,9 +3,9 @@
 // out, empties the transport's headers and puts the rest back.
 #include <string_view>
 
-#include "restclient/CRestClient.h"
+#include "module/CRestClient.h"
+#include "module/request/HeaderBlock.h"
 #include "restclient/StatusCodes.h"
-#include "restclient/request/HeaderBlock.h"
 
 namespace RESTClient {
 namespace {

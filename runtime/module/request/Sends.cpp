@@ -6,12 +6,12 @@
 // previous responseText is released, every way out writes the out pointer:
 // the new text, or null when there is none, so that the host never keeps a
 // pointer to the released text.
-#include "restclient/CRestClient.h"
+#include "module/CRestClient.h"
+#include "module/request/BodyEncoding.h"
+#include "module/request/ResponseDecoding.h"
 #include "restclient/SharedRuntime.h"
 #include "restclient/StatusCodes.h"
 #include "restclient/TextEncoding.h"
-#include "restclient/request/BodyEncoding.h"
-#include "restclient/request/ResponseDecoding.h"
 
 namespace RESTClient {
 

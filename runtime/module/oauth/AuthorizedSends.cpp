@@ -4,9 +4,9 @@
 // served until the cache is emptied), and the fetch of the retrievals,
 // which forgets a token that did not lead to status 200 and tries once
 // more with a new one after a 401.
-#include "restclient/CRestClient.h"
+#include "module/CRestClient.h"
+#include "module/oauth/TokenManager.h"
 #include "restclient/StatusCodes.h"
-#include "restclient/oauth/TokenManager.h"
 
 namespace RESTClient {
 namespace {

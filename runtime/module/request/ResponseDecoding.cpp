@@ -1,23 +1,23 @@
 // The response's charset and content coding, the extractor that undoes
 // gzip, and the body operations GetResponseBody, GetResponseTextAs and
 // GetResponseText.
-#include "restclient/request/ResponseDecoding.h"
+#include "module/request/ResponseDecoding.h"
 
 #include <cerrno>
 #include <cstring>
 #include <string_view>
 
 #include "compression/CompressionFailure.h"
-#include "restclient/CRestClient.h"
-#include "restclient/ComponentModules.h"
+#include "module/CRestClient.h"
+#include "module/ComponentModules.h"
+#include "module/request/ContentTypeCharset.h"
+#include "module/text/AnsiText.h"
+#include "module/text/AsciiCase.h"
+#include "module/text/CharsetConversion.h"
+#include "module/text/TextDecoding.h"
 #include "restclient/GzipOutputLimit.h"
 #include "restclient/SharedRuntime.h"
 #include "restclient/StatusCodes.h"
-#include "restclient/request/ContentTypeCharset.h"
-#include "restclient/text/AnsiText.h"
-#include "restclient/text/AsciiCase.h"
-#include "restclient/text/CharsetConversion.h"
-#include "restclient/text/TextDecoding.h"
 
 namespace RESTClient {
 namespace {

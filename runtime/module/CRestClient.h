@@ -6,12 +6,12 @@
 #include <cstdint>
 #include <string_view>
 
+#include "module/components/IExtractor.h"
+#include "module/components/IGridletInterface.h"
+#include "module/components/IHttpClient.h"
 #include "platform/Loader.h"
 #include "restclient/IRestClient.h"
 #include "restclient/WideString.h"
-#include "restclient/components/IExtractor.h"
-#include "restclient/components/IGridletInterface.h"
-#include "restclient/components/IHttpClient.h"
 
 namespace RESTClient {
 

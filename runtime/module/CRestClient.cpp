@@ -1,9 +1,9 @@
 // Construction, destruction and the delegate setting of the client.
-#include "restclient/CRestClient.h"
+#include "module/CRestClient.h"
 
 #include <new>
 
-#include "restclient/ComponentModules.h"
+#include "module/ComponentModules.h"
 #include "restclient/SharedRuntime.h"
 
 namespace RESTClient {

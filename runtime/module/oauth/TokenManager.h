@@ -13,9 +13,9 @@
 
 #include <cstdint>
 
-#include "restclient/HostMemory.h"
+#include "module/HostMemory.h"
+#include "module/components/IOAuthClient.h"
 #include "restclient/WideString.h"
-#include "restclient/components/IOAuthClient.h"
 
 namespace RESTClient {
 

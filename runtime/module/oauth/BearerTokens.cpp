@@ -1,7 +1,7 @@
 // Bearer tokens set by the host. The client keeps a copy in bearerToken and
 // puts "Authorization: Bearer <token>" into the request headers.
-#include "restclient/CRestClient.h"
-#include "restclient/HostMemory.h"
+#include "module/CRestClient.h"
+#include "module/HostMemory.h"
 #include "restclient/StatusCodes.h"
 
 namespace RESTClient {

@@ -1,8 +1,8 @@
 // Submissions: the delegate's export text of a data-bound object, sent as
 // the body of a POST through SendRequestWithBody.
-#include "restclient/CRestClient.h"
+#include "module/CRestClient.h"
+#include "module/request/HeaderBlock.h"
 #include "restclient/StatusCodes.h"
-#include "restclient/request/HeaderBlock.h"
 
 namespace RESTClient {
 

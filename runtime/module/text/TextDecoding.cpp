@@ -1,4 +1,4 @@
-#include "restclient/text/TextDecoding.h"
+#include "module/text/TextDecoding.h"
 
 #include <initializer_list>
 

@@ -1,7 +1,7 @@
 // ConvertCharset: the module's sizes and statuses around the platform's
 // conversion between named charsets, which follows GNU libiconv's
 // "//IGNORE" (invalid input skipped, unconvertible characters left out).
-#include "restclient/text/CharsetConversion.h"
+#include "module/text/CharsetConversion.h"
 
 #include <cerrno>
 #include <cstring>

@@ -1,12 +1,12 @@
-#include "restclient/oauth/TokenManager.h"
+#include "module/oauth/TokenManager.h"
 
 #include <mutex>
 #include <new>
 
+#include "module/ComponentModules.h"
+#include "module/oauth/B64Token.h"
 #include "platform/TickCount.h"
-#include "restclient/ComponentModules.h"
 #include "restclient/StatusCodes.h"
-#include "restclient/oauth/B64Token.h"
 
 namespace RESTClient {
 namespace {

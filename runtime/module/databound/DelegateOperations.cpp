@@ -1,7 +1,7 @@
 // The client's own delegate operations: imports through a new import
 // interface of the data-bound object component, exports through the export
 // interface that the running submission made.
-#include "restclient/CRestClient.h"
+#include "module/CRestClient.h"
 #include "restclient/IDataBoundObject.h"
 #include "restclient/StatusCodes.h"
 

@@ -2,10 +2,10 @@
 // the delegate's import operation as the bytes the server sent (a gzip
 // coding undone). With a token request the request carries a token
 // obtained for it.
-#include "restclient/CRestClient.h"
+#include "module/CRestClient.h"
+#include "module/request/HeaderBlock.h"
 #include "restclient/StatusCodes.h"
 #include "restclient/TextEncoding.h"
-#include "restclient/request/HeaderBlock.h"
 
 namespace RESTClient {
 namespace {

@@ -1,4 +1,4 @@
-#include "restclient/text/Md5.h"
+#include "module/text/Md5.h"
 
 #include <cstring>
 

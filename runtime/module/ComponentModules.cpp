@@ -1,4 +1,4 @@
-#include "restclient/ComponentModules.h"
+#include "module/ComponentModules.h"
 
 #include <mutex>
 
