@@ -8,11 +8,18 @@
 
 namespace RESTClient::platform {
 
-// Invalid input is skipped one byte at a time, from where the converter
+// What a decoder does with a byte of invalid input.
+enum class InvalidInput : unsigned char {
+  kSkip,     // leave it out
+  kReplace,  // U+FFFD in its place
+};
+
+// Invalid input is handled one byte at a time, from where the converter
 // stopped, so that its shift state stays what the text made it.
 class SystemCharsetDecoder final : public CodePointDecoder {
  public:
-  explicit SystemCharsetDecoder(const char* charset) noexcept;
+  explicit SystemCharsetDecoder(const char* charset,
+                                InvalidInput invalid = InvalidInput::kSkip) noexcept;
   ~SystemCharsetDecoder() override;
   SystemCharsetDecoder(const SystemCharsetDecoder&) = delete;
   SystemCharsetDecoder& operator=(const SystemCharsetDecoder&) = delete;
@@ -25,14 +32,18 @@ class SystemCharsetDecoder final : public CodePointDecoder {
 
  private:
   void* converter_;
+  InvalidInput invalid_;
 };
 
 // A character the charset cannot represent is left out and remembered, so
 // that the converter is stopped once per such character and not once per
-// occurrence: a text full of them costs what a convertible one costs.
+// occurrence: a text full of them costs what a convertible one costs. With
+// a substitute, each such character (a lone surrogate included) becomes
+// that byte instead.
 class SystemCharsetEncoder final : public CodePointEncoder {
  public:
   explicit SystemCharsetEncoder(const char* charset) noexcept;
+  SystemCharsetEncoder(const char* charset, char substitute) noexcept;
   ~SystemCharsetEncoder() override;
   SystemCharsetEncoder(const SystemCharsetEncoder&) = delete;
   SystemCharsetEncoder& operator=(const SystemCharsetEncoder&) = delete;
@@ -42,12 +53,20 @@ class SystemCharsetEncoder final : public CodePointEncoder {
                     uint8_t* end) noexcept override;
   EncodeStop Finish(uint8_t*& output, uint8_t* end) noexcept override;
 
+  // Whether a substitute was written.
+  bool Substituted() const noexcept { return substituted_; }
+
  private:
   EncodeStop EncodeKept(const CodePoint* points, size_t count, uint8_t*& output,
                         uint8_t* end) noexcept;
+  EncodeStop EncodeSubstituting(const CodePoint* points, size_t count, uint8_t*& output,
+                                uint8_t* end) noexcept;
 
   void* converter_;
   CodePointSet unrepresentable_;
+  bool substitutes_ = false;
+  char substitute_ = 0;
+  bool substituted_ = false;
 };
 
 }  // namespace RESTClient::platform

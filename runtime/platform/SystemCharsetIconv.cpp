@@ -53,8 +53,8 @@ void Close(void* converter) {
 
 }  // namespace
 
-SystemCharsetDecoder::SystemCharsetDecoder(const char* charset) noexcept
-    : converter_(Open(kCodePoints, charset, charset)) {}
+SystemCharsetDecoder::SystemCharsetDecoder(const char* charset, InvalidInput invalid) noexcept
+    : converter_(Open(kCodePoints, charset, charset)), invalid_(invalid) {}
 
 SystemCharsetDecoder::~SystemCharsetDecoder() {
   Close(converter_);
@@ -84,7 +84,18 @@ DecodeStop SystemCharsetDecoder::Decode(const uint8_t*& input, const uint8_t* en
     }
     const int error = errno;
     if (error == EILSEQ) {
-      ++in;  // one byte of invalid input, as in every charset of this kind
+      // One byte of invalid input, as in every charset of this kind.
+      if (invalid_ == InvalidInput::kReplace) {
+        if (outLeft < sizeof(CodePoint)) {
+          stop = DecodeStop::kPointsFull;
+          break;
+        }
+        constexpr CodePoint kReplacement = 0xFFFD;
+        std::memcpy(out, &kReplacement, sizeof kReplacement);
+        out += sizeof(CodePoint);
+        outLeft -= sizeof(CodePoint);
+      }
+      ++in;
       window = kWindowBytes;
     } else if (error == EINVAL) {
       if (offered == left) {
@@ -120,6 +131,11 @@ DecodeStop SystemCharsetDecoder::Flush(CodePoint* points, size_t capacity, size_
 SystemCharsetEncoder::SystemCharsetEncoder(const char* charset) noexcept
     : converter_(Open(charset, kCodePoints, charset)) {}
 
+SystemCharsetEncoder::SystemCharsetEncoder(const char* charset, char substitute) noexcept
+    : converter_(Open(charset, kCodePoints, charset)),
+      substitutes_(true),
+      substitute_(substitute) {}
+
 SystemCharsetEncoder::~SystemCharsetEncoder() {
   Close(converter_);
 }
@@ -130,6 +146,7 @@ bool SystemCharsetEncoder::IsOpen() const noexcept {
 
 EncodeStop SystemCharsetEncoder::Encode(const CodePoint* points, size_t count, uint8_t*& output,
                                         uint8_t* end) noexcept {
+  if (substitutes_) return EncodeSubstituting(points, count, output, end);
   // Only scalar values not refused before go to the converter, a slice at a
   // time through `kept`.
   CodePoint kept[kKeptPoints];
@@ -183,6 +200,42 @@ EncodeStop SystemCharsetEncoder::EncodeKept(const CodePoint* points, size_t coun
   }
   output = reinterpret_cast<uint8_t*>(out);
   return stop;
+}
+
+// One stop per character the charset lacks: the texts that take a
+// substitute (names, the locale's text) are short.
+EncodeStop SystemCharsetEncoder::EncodeSubstituting(const CodePoint* points, size_t count,
+                                                    uint8_t*& output, uint8_t* end) noexcept {
+  size_t at = 0;
+  while (at < count) {
+    size_t run = at;
+    while (run < count && IsScalarValue(points[run])) ++run;
+    uint8_t* out = output;
+    EncodeStop stop = EncodeStop::kDone;
+    if (run > at) {
+      char* in = const_cast<char*>(reinterpret_cast<const char*>(points + at));
+      size_t inLeft = (run - at) * sizeof(CodePoint);
+      char* written = reinterpret_cast<char*>(out);
+      size_t outLeft = static_cast<size_t>(end - out);
+      if (iconv(Handle(converter_), &in, &inLeft, &written, &outLeft) == static_cast<size_t>(-1)) {
+        const int error = errno;
+        stop = error == E2BIG    ? EncodeStop::kOutputFull
+               : error == EILSEQ ? EncodeStop::kDone
+                                 : EncodeStop::kFailed;
+      }
+      out = reinterpret_cast<uint8_t*>(written);
+      at += (run - at) - inLeft / sizeof(CodePoint);
+    }
+    output = out;
+    if (stop != EncodeStop::kDone) return stop;
+    if (at == count) break;
+    // `points[at]` is one the charset lacks, or no scalar value.
+    if (output == end) return EncodeStop::kOutputFull;
+    *output++ = static_cast<uint8_t>(substitute_);
+    substituted_ = true;
+    ++at;
+  }
+  return EncodeStop::kDone;
 }
 
 EncodeStop SystemCharsetEncoder::Finish(uint8_t*& output, uint8_t* end) noexcept {
