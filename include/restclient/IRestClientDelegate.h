@@ -15,24 +15,25 @@ class IRestClientDelegate {
  public:
   // Slot 0: hands a response body to a data-bound object; the status goes
   // back to the host unchanged. The bytes are valid for this call only.
-  virtual int32_t ImportData(IDataBoundObject* object, const uint8_t* bytes,
-                             uint32_t length) noexcept = 0;
+  /* 0 */ virtual int32_t ImportData(IDataBoundObject* object, const uint8_t* bytes,
+                                     uint32_t length) noexcept = 0;
   // Slot 1: the second import form, same arguments.
-  virtual int32_t ImportData2(IDataBoundObject* object, const uint8_t* bytes,
-                              uint32_t length) noexcept = 0;
+  /* 1 */ virtual int32_t ImportData2(IDataBoundObject* object, const uint8_t* bytes,
+                                      uint32_t length) noexcept = 0;
   // Slot 2: the text of a data-bound object, or null.
-  virtual const char16_t* ExportObjectText(IDataBoundObject* object) noexcept = 0;
+  /* 2 */ virtual const char16_t* ExportObjectText(IDataBoundObject* object) noexcept = 0;
   // Slots 3 to 6: the export text of the object being submitted, selected by
   // five, two, three or six export values; null when there is none.
-  virtual const char16_t* ExportDataA(IDataBoundObject* object, int32_t value1, int32_t value2,
-                                      int32_t value3, int32_t value4, int32_t value5) noexcept = 0;
-  virtual const char16_t* ExportDataB(IDataBoundObject* object, int32_t value1,
-                                      int32_t value2) noexcept = 0;
-  virtual const char16_t* ExportDataC(IDataBoundObject* object, int32_t value1, int32_t value2,
-                                      int32_t value3) noexcept = 0;
-  virtual const char16_t* ExportDataD(IDataBoundObject* object, int32_t value1, int32_t value2,
-                                      int32_t value3, int32_t value4, int32_t value5,
-                                      int32_t value6) noexcept = 0;
+  /* 3 */ virtual const char16_t* ExportDataA(IDataBoundObject* object, int32_t value1,
+                                              int32_t value2, int32_t value3, int32_t value4,
+                                              int32_t value5) noexcept = 0;
+  /* 4 */ virtual const char16_t* ExportDataB(IDataBoundObject* object, int32_t value1,
+                                              int32_t value2) noexcept = 0;
+  /* 5 */ virtual const char16_t* ExportDataC(IDataBoundObject* object, int32_t value1,
+                                              int32_t value2, int32_t value3) noexcept = 0;
+  /* 6 */ virtual const char16_t* ExportDataD(IDataBoundObject* object, int32_t value1,
+                                              int32_t value2, int32_t value3, int32_t value4,
+                                              int32_t value5, int32_t value6) noexcept = 0;
 
  protected:
   // Objects end through their own release operation, never through delete.
