@@ -16,9 +16,12 @@ namespace {
 
 constexpr size_t kPivotPoints = 2048;
 
-class Decoder {
+// The codec for a charset name: the UTF-8 codec, the codec of another
+// Unicode form, or the system's; none for a name that nobody knows.
+template <typename Codec, typename Utf8, typename Units, typename System>
+class ChosenCodec {
  public:
-  explicit Decoder(const char* charset) noexcept {
+  explicit ChosenCodec(const char* charset) noexcept {
     const std::optional<UnicodeForm> form = FindUnicodeForm(charset);
     if (!form) {
       chosen_ = &system_.emplace(charset);
@@ -29,36 +32,19 @@ class Decoder {
       chosen_ = &units_.emplace(*form);
     }
   }
-  CodePointDecoder* get() const noexcept { return chosen_; }
+  Codec* get() const noexcept { return chosen_; }
 
  private:
-  Utf8PointDecoder utf8_;
-  std::optional<UnitPointDecoder> units_;
-  std::optional<SystemCharsetDecoder> system_;
-  CodePointDecoder* chosen_ = nullptr;
+  Utf8 utf8_;
+  std::optional<Units> units_;
+  std::optional<System> system_;
+  Codec* chosen_ = nullptr;
 };
 
-class Encoder {
- public:
-  explicit Encoder(const char* charset) noexcept {
-    const std::optional<UnicodeForm> form = FindUnicodeForm(charset);
-    if (!form) {
-      chosen_ = &system_.emplace(charset);
-      if (!system_->IsOpen()) chosen_ = nullptr;
-    } else if (form->kind == UnicodeForm::Kind::kUtf8) {
-      chosen_ = &utf8_;
-    } else {
-      chosen_ = &units_.emplace(*form);
-    }
-  }
-  CodePointEncoder* get() const noexcept { return chosen_; }
-
- private:
-  Utf8PointEncoder utf8_;
-  std::optional<UnitPointEncoder> units_;
-  std::optional<SystemCharsetEncoder> system_;
-  CodePointEncoder* chosen_ = nullptr;
-};
+using Decoder =
+    ChosenCodec<CodePointDecoder, Utf8PointDecoder, UnitPointDecoder, SystemCharsetDecoder>;
+using Encoder =
+    ChosenCodec<CodePointEncoder, Utf8PointEncoder, UnitPointEncoder, SystemCharsetEncoder>;
 
 CharsetConversion Failure(EncodeStop stop) {
   return stop == EncodeStop::kOutputFull ? CharsetConversion::kOutputFull
