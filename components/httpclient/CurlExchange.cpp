@@ -4,7 +4,6 @@
 #include <chrono>
 #include <limits>
 #include <memory>
-#include <mutex>
 #include <new>
 #include <string_view>
 
@@ -12,6 +11,9 @@
 #include "CurlFailure.h"
 #include "CurlOrigin.h"
 #include "TransportFailure.h"
+#include "curlsupport/CurlGlobalInit.h"
+#include "curlsupport/CurlHandles.h"
+#include "curlsupport/CurlTlsVersion.h"
 
 namespace RESTClient::transport {
 
@@ -23,23 +25,7 @@ constexpr const char* kAllowedProtocols = "http,https";
 // limit, or up to this much when the limit is lower.
 constexpr size_t kRedirectDrainBytes = 1024 * 1024;
 
-// curl_global_init is not thread-safe; once per process, never undone (the
-// component stays loaded until the process ends).
-CURLcode GlobalInitOnce() noexcept {
-  static std::once_flag once;
-  static CURLcode result = CURLE_FAILED_INIT;
-  try {
-    std::call_once(once, [] { result = curl_global_init(CURL_GLOBAL_DEFAULT); });
-  } catch (...) {
-    return CURLE_FAILED_INIT;
-  }
-  return result;
-}
-
-struct EasyCleanup {
-  void operator()(CURL* handle) const noexcept { curl_easy_cleanup(handle); }
-};
-using EasyHandle = std::unique_ptr<CURL, EasyCleanup>;
+using curlsupport::EasyHandle;
 
 // The redirects that are followed (when a Location is given).
 bool IsFollowedRedirect(int32_t status) noexcept {
@@ -150,20 +136,11 @@ size_t OnBodyBytes(char* data, size_t size, size_t count, void* userData) noexce
   return 0;
 }
 
-long CurlTlsVersion(int32_t minimum) noexcept {
-  switch (minimum) {
-    case kTlsMinimum10:
-      return CURL_SSLVERSION_TLSv1_0;
-    case kTlsMinimum11:
-      return CURL_SSLVERSION_TLSv1_1;
-    case kTlsMinimum13:
-      return CURL_SSLVERSION_TLSv1_3;
-    case kTlsMinimum12:
-    case kTlsMinimumDefault:
-    default:
-      return CURL_SSLVERSION_TLSv1_2;
-  }
-}
+// The transport's TLS minimums are the shared floor numbers.
+static_assert(kTlsMinimum10 == curlsupport::kTlsFloor10 &&
+              kTlsMinimum11 == curlsupport::kTlsFloor11 &&
+              kTlsMinimum12 == curlsupport::kTlsFloor12 &&
+              kTlsMinimum13 == curlsupport::kTlsFloor13);
 
 // Whether a URL as libcurl's URL parser writes it (scheme in lower case)
 // is an http or https one.
@@ -227,7 +204,7 @@ CURLcode CurlExchange::SetUp(CURL* h, const ExchangeRequest& request, const Hop&
   set(curl_easy_setopt(h, CURLOPT_PROTOCOLS_STR, kAllowedProtocols));
   set(curl_easy_setopt(h, CURLOPT_SSL_VERIFYPEER, 1L));
   set(curl_easy_setopt(h, CURLOPT_SSL_VERIFYHOST, 2L));
-  set(curl_easy_setopt(h, CURLOPT_SSLVERSION, CurlTlsVersion(options.tlsMinimum)));
+  set(curl_easy_setopt(h, CURLOPT_SSLVERSION, curlsupport::CurlSslVersion(options.tlsMinimum)));
   // Chunked bodies come as they are sent, for ChunkedBody.
   set(curl_easy_setopt(h, CURLOPT_HTTP_TRANSFER_DECODING, 0L));
   // A proxy's answer to CONNECT is no response of ours.
@@ -372,7 +349,7 @@ int32_t CurlExchange::Perform(const ExchangeRequest& request, const ExchangeOpti
 }
 
 std::unique_ptr<HttpExchange> CreateHttpExchange() noexcept {
-  if (GlobalInitOnce() != CURLE_OK) return nullptr;
+  if (curlsupport::CurlGlobalInitOnce() != CURLE_OK) return nullptr;
   auto* exchange = new (std::nothrow) CurlExchange();
   if (exchange == nullptr) return nullptr;
   std::unique_ptr<HttpExchange> owned(exchange);

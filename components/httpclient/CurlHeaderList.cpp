@@ -5,6 +5,7 @@
 
 #include "AsciiText.h"
 #include "CredentialNames.h"
+#include "curlsupport/CurlHeaderLine.h"
 
 namespace RESTClient::transport {
 
@@ -48,22 +49,10 @@ bool CurlHeaderList::Prepare(const std::shared_ptr<const HeaderLines>& lines, bo
 bool CurlHeaderList::Build(const HeaderLines& lines, bool dropCredentials, bool withBody,
                            SlistPtr& list) {
   std::string line;
-  auto append = [&list, &line]() noexcept {
-    curl_slist* grown = curl_slist_append(list.get(), line.c_str());
-    if (grown == nullptr) return false;
-    list.release();
-    list.reset(grown);
-    return true;
-  };
+  auto append = [&list, &line]() noexcept { return curlsupport::AppendLine(list, line.c_str()); };
   for (const auto& header : lines) {
     if (dropCredentials && StaysWithTheFirstOrigin(header.first)) continue;
-    line.assign(header.first);
-    if (header.second.empty()) {
-      line += ';';  // libcurl's form for "Name:" with an empty value
-    } else {
-      line += ": ";
-      line += header.second;
-    }
+    curlsupport::FormatHeaderLine(header.first, header.second, line);
     if (!append()) return false;
   }
   // "Name:" removes a line that libcurl would add: "Accept: */*" to every

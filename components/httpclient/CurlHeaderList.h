@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "HttpExchange.h"
+#include "curlsupport/CurlHandles.h"
 
 namespace RESTClient::transport {
 
@@ -31,10 +32,7 @@ class CurlHeaderList {
   curl_slist* get() const noexcept { return list_.get(); }
 
  private:
-  struct SlistDeleter {
-    void operator()(curl_slist* list) const noexcept { curl_slist_free_all(list); }
-  };
-  using SlistPtr = std::unique_ptr<curl_slist, SlistDeleter>;
+  using SlistPtr = curlsupport::SlistHandle;
 
   static bool Build(const HeaderLines& lines, bool dropCredentials, bool withBody, SlistPtr& list);
 

@@ -4,28 +4,22 @@
 #include <curl/curl.h>
 
 #include <memory>
-#include <mutex>
 #include <new>
 
 #include "OAuthFailure.h"
 #include "TokenEndpoint.h"
+#include "curlsupport/CurlFailureKind.h"
+#include "curlsupport/CurlGlobalInit.h"
+#include "curlsupport/CurlHandles.h"
+#include "curlsupport/CurlHeaderLine.h"
+#include "curlsupport/CurlTlsVersion.h"
 
 namespace RESTClient::oauth {
 
 namespace {
 
-// curl_global_init is not thread-safe; once per process, never undone (the
-// component stays loaded until the process ends).
-CURLcode GlobalInitOnce() noexcept {
-  static std::once_flag once;
-  static CURLcode result = CURLE_FAILED_INIT;
-  try {
-    std::call_once(once, [] { result = curl_global_init(CURL_GLOBAL_DEFAULT); });
-  } catch (...) {
-    return CURLE_FAILED_INIT;
-  }
-  return result;
-}
+using curlsupport::EasyHandle;
+using curlsupport::SlistHandle;
 
 struct Transfer {
   std::string* body = nullptr;
@@ -49,96 +43,54 @@ size_t OnBodyBytes(char* data, size_t size, size_t count, void* userData) noexce
   return total;
 }
 
-long CurlTlsVersion(int32_t secureProtocol) noexcept {
-  switch (secureProtocol) {
-    case kSecureProtocolTls10:
-      return CURL_SSLVERSION_TLSv1_0;
-    case kSecureProtocolTls11:
-      return CURL_SSLVERSION_TLSv1_1;
-    case kSecureProtocolTls13:
-      return CURL_SSLVERSION_TLSv1_3;
-    default:
-      return CURL_SSLVERSION_TLSv1_2;
-  }
-}
+// The secure protocols of a token request are the shared floor numbers.
+static_assert(kSecureProtocolTls10 == curlsupport::kTlsFloor10 &&
+              kSecureProtocolTls11 == curlsupport::kTlsFloor11 &&
+              kSecureProtocolTls12 == curlsupport::kTlsFloor12 &&
+              kSecureProtocolTls13 == curlsupport::kTlsFloor13);
 
 int32_t MapCurlCode(CURLcode code) noexcept {
-  switch (code) {
-    case CURLE_OK:
+  using curlsupport::CurlFailureKind;
+  switch (curlsupport::KindOf(code)) {
+    case CurlFailureKind::kNone:
       return 1;
-    case CURLE_COULDNT_RESOLVE_HOST:
-    case CURLE_COULDNT_RESOLVE_PROXY:
+    case CurlFailureKind::kDnsFailed:
       return kOAuthDnsFailed;
-    case CURLE_COULDNT_CONNECT:
+    case CurlFailureKind::kConnectFailed:
       return kOAuthConnectFailed;
-    case CURLE_SSL_CONNECT_ERROR:
-    case CURLE_SSL_ENGINE_NOTFOUND:
-    case CURLE_SSL_ENGINE_SETFAILED:
-    case CURLE_SSL_CERTPROBLEM:
-    case CURLE_SSL_CIPHER:
-    case CURLE_PEER_FAILED_VERIFICATION:
-    case CURLE_SSL_ENGINE_INITFAILED:
-    case CURLE_SSL_CACERT_BADFILE:
-    case CURLE_SSL_SHUTDOWN_FAILED:
-    case CURLE_SSL_CRL_BADFILE:
-    case CURLE_SSL_ISSUER_ERROR:
-    case CURLE_SSL_PINNEDPUBKEYNOTMATCH:
-    case CURLE_SSL_INVALIDCERTSTATUS:
-    case CURLE_SSL_CLIENTCERT:
-    case CURLE_USE_SSL_FAILED:
+    case CurlFailureKind::kTlsFailed:
       return kOAuthTlsFailed;
-    case CURLE_OPERATION_TIMEDOUT:
+    case CurlFailureKind::kTimedOut:
       return kOAuthTimedOut;
-    case CURLE_FILESIZE_EXCEEDED:
+    case CurlFailureKind::kFileSizeExceeded:
       return kOAuthAnswerTooLarge;
-    case CURLE_URL_MALFORMAT:
-    case CURLE_UNSUPPORTED_PROTOCOL:
+    case CurlFailureKind::kMalformedUrl:
+    case CurlFailureKind::kUnsupportedProtocol:
       return kOAuthBadTokenLocation;
-    case CURLE_SEND_ERROR:
-    case CURLE_RECV_ERROR:
-    case CURLE_GOT_NOTHING:
-    case CURLE_PARTIAL_FILE:
+    case CurlFailureKind::kReceiveFailed:
+    case CurlFailureKind::kConnectionLost:
       return kOAuthConnectionLost;
-    case CURLE_OUT_OF_MEMORY:
+    case CurlFailureKind::kOutOfMemory:
       return kOAuthOutOfMemory;
-    default:
+    case CurlFailureKind::kTooManyRedirects:  // redirects are not followed
+    case CurlFailureKind::kWeirdServerReply:
+    case CurlFailureKind::kBadFunctionArgument:
+    case CurlFailureKind::kOther:
       return kOAuthTransportFailed;
   }
-}
-
-struct HandleDeleter {
-  void operator()(CURL* handle) const noexcept { curl_easy_cleanup(handle); }
-};
-struct SlistDeleter {
-  void operator()(curl_slist* list) const noexcept { curl_slist_free_all(list); }
-};
-using HandlePtr = std::unique_ptr<CURL, HandleDeleter>;
-using SlistPtr = std::unique_ptr<curl_slist, SlistDeleter>;
-
-bool Append(SlistPtr& list, const std::string& line) noexcept {
-  curl_slist* grown = curl_slist_append(list.get(), line.c_str());
-  if (grown == nullptr) return false;
-  list.release();
-  list.reset(grown);
-  return true;
+  return kOAuthTransportFailed;
 }
 
 // The caller's lines, then "Expect:" so that libcurl adds no
 // "Expect: 100-continue" of its own. libcurl's form for "Name:" with an
 // empty value is "Name;".
-bool BuildHeaderList(const std::vector<NamedText>& headers, SlistPtr& list) {
+bool BuildHeaderList(const std::vector<NamedText>& headers, SlistHandle& list) {
   std::string line;
   for (const NamedText& header : headers) {
-    line.assign(header.name);
-    if (header.value.empty()) {
-      line += ';';
-    } else {
-      line += ": ";
-      line += header.value;
-    }
-    if (!Append(list, line)) return false;
+    curlsupport::FormatHeaderLine(header.name, header.value, line);
+    if (!curlsupport::AppendLine(list, line.c_str())) return false;
   }
-  return Append(list, "Expect:");
+  return curlsupport::AppendLine(list, "Expect:");
 }
 
 CURLcode SetUp(CURL* h, const EndpointRequest& request, curl_slist* headers,
@@ -152,7 +104,7 @@ CURLcode SetUp(CURL* h, const EndpointRequest& request, curl_slist* headers,
   set(curl_easy_setopt(h, CURLOPT_FOLLOWLOCATION, 0L));
   set(curl_easy_setopt(h, CURLOPT_SSL_VERIFYPEER, 1L));
   set(curl_easy_setopt(h, CURLOPT_SSL_VERIFYHOST, 2L));
-  set(curl_easy_setopt(h, CURLOPT_SSLVERSION, CurlTlsVersion(request.secureProtocol)));
+  set(curl_easy_setopt(h, CURLOPT_SSLVERSION, curlsupport::CurlSslVersion(request.secureProtocol)));
   set(curl_easy_setopt(h, CURLOPT_CONNECTTIMEOUT, static_cast<long>(kOAuthConnectTimeoutSeconds)));
   set(curl_easy_setopt(h, CURLOPT_TIMEOUT, static_cast<long>(request.timeoutSeconds)));
   set(curl_easy_setopt(h, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(kOAuthAnswerLimit)));
@@ -172,10 +124,10 @@ CURLcode SetUp(CURL* h, const EndpointRequest& request, curl_slist* headers,
 int32_t PostToTokenEndpoint(const EndpointRequest& request, EndpointAnswer& answer) noexcept {
   answer.status = 0;
   answer.body.clear();
-  if (GlobalInitOnce() != CURLE_OK) return kOAuthFailed;
-  HandlePtr handle(curl_easy_init());
+  if (curlsupport::CurlGlobalInitOnce() != CURLE_OK) return kOAuthFailed;
+  EasyHandle handle(curl_easy_init());
   if (!handle) return kOAuthFailed;
-  SlistPtr headers;
+  SlistHandle headers;
   bool built = false;
   try {
     built = BuildHeaderList(request.headers, headers);
