@@ -9,8 +9,7 @@ namespace {
 platform::HMODULE transportModule = nullptr;
 platform::HMODULE compressionModule = nullptr;
 platform::HMODULE oauthModule = nullptr;
-// Guards the three handles. Constant-initialised, so it exists before the
-// module's static initialisers load the OAuth component.
+// Guards the three handles.
 std::mutex moduleLock;
 }  // namespace
 

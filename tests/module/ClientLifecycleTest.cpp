@@ -21,6 +21,11 @@ class ClientLifecycle : public ModuleFixture {
   void SetUp() override { World().events.clear(); }
 };
 
+TEST_F(ClientLifecycle, LoadingTheModuleAsksNoModuleCheck) {
+  // No component is loaded while the module itself loads.
+  EXPECT_EQ(ModuleChecksBeforeTests(), 0u);
+}
+
 TEST_F(ClientLifecycle, AllocationFailureGivesNullAndLoadsNothing) {
   REQUIRE_FRESH_PROCESS();
   RegisterFakeModules();

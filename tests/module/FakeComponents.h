@@ -226,8 +226,8 @@ struct FakeWorld {
 
 FakeWorld& World();
 
-// How often the module check was asked before the tests began (the module
-// asks about the OAuth component while it loads).
+// How often the module check was asked before the tests began: never, as
+// the module does no work while it loads.
 uint64_t ModuleChecksBeforeTests();
 
 // Registers the fake transport and data-bound object modules, once per

@@ -61,10 +61,10 @@ TEST_F(AccessToken, WorksWithoutTransport) {
   EXPECT_EQ(client->AuthorizedSendNoBody(u"GET", u"http://h/", &request), kStatusFailed);
 }
 
-// The token manager is made while the module loads; when that finds no
-// memory, its first use makes it.
-// Whether this process has loaded the module yet: these tests need to load
-// it themselves.
+// The token manager is made at its first use, not while the module loads;
+// a first use that finds no memory leaves it to the next one.
+// Whether this process has used the token manager yet: these tests need
+// to be the first.
 bool ModuleNotLoadedYet() {
   return platform::GetRegisteredModuleStats(u"tqoauth190.dll").loads == 0 &&
          Script().exchanges == 0;
@@ -88,16 +88,40 @@ TEST(TokenManagerStart, MadeAtFirstUseWhenTheModuleLoadedWithoutMemory) {
   client->Destroy();
 }
 
+TEST(TokenManagerStart, AFirstUseWithoutMemoryLeavesItToTheNext) {
+  if (!ModuleNotLoadedYet()) GTEST_SKIP() << "needs a process of its own";
+  const CreateRestClientFunction create = LoadModuleWithFakes();
+  ASSERT_NE(create, nullptr);
+  IRestClient* client = create();
+  ASSERT_NE(client, nullptr);
+  // Neither loading the module nor making a client loads the component.
+  EXPECT_EQ(platform::GetRegisteredModuleStats(u"tqoauth190.dll").loads, 0u);
+  host::TokenRequest request;
+  request.setGrantType(u"client_credentials");
+  request.setClientId(u"id");
+  request.setClientSecret(u"secret");
+  const char16_t* out = nullptr;
+  ShrFailAllAllocations(1);
+  EXPECT_EQ(client->RequestAccessToken(&request, &out), kStatusFailed);
+  ShrFailAllAllocations(0);
+  EXPECT_EQ(platform::GetRegisteredModuleStats(u"tqoauth190.dll").loads, 0u);
+  EXPECT_EQ(client->RequestAccessToken(&request, &out), 1);
+  EXPECT_EQ(std::u16string(out), u"token-1");
+  EXPECT_EQ(platform::GetRegisteredModuleStats(u"tqoauth190.dll").loads, 1u);
+  client->Destroy();
+}
+
 TEST(TokenManagerStart, WithoutOAuthComponentNoTokenIsObtained) {
   if (!ModuleNotLoadedYet()) GTEST_SKIP() << "needs a process of its own";
   ShrRefuseModule(u"tqoauth190.dll");
   const CreateRestClientFunction create = LoadModuleWithFakes();
-  ShrAllowAllModules();
   IRestClient* client = create();
   host::TokenRequest request;
   request.setGrantType(u"client_credentials");
   const char16_t* out = nullptr;
+  // The module check is asked at the first use of the token manager.
   EXPECT_EQ(client->RequestAccessToken(&request, &out), kStatusFailed);
+  ShrAllowAllModules();
   EXPECT_EQ(client->AuthorizedSendNoBody(u"GET", u"http://h/", &request), kStatusNoAccessToken);
   EXPECT_EQ(Script().exchanges, 0);
   client->Destroy();

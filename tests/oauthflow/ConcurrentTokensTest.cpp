@@ -18,7 +18,6 @@
 #include "platform/Loader.h"
 #include "restclient/IRestClient.h"
 #include "restclient/RestClientModule.h"
-#include "support/LibraryEntry.h"
 #include "support/LoopbackServer.h"
 #include "tokenrequest/TokenRequest.h"
 
@@ -69,9 +68,7 @@ TEST(ConcurrentTokens, ClientsOnSeveralThreadsShareTheTokenManagerSafely) {
   LoopbackServer server;
   server.setHandler(
       [&](const RecordedRequest& request) { return Answer(request, issued, served); });
-  const auto create =
-      LoadLibraryEntry<CreateRestClientFunction>(RESTCLIENT_MODULE_PATH, "CreateRestClient");
-  ASSERT_NE(create, nullptr);
+  const CreateRestClientFunction create = &CreateRestClient;
 
   const std::string tokenUrl = server.url("/token");
   const std::u16string resource = Widen(server.url("/r"));

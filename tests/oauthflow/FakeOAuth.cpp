@@ -3,7 +3,6 @@
 #include "platform/Loader.h"
 #include "platform/TickCount.h"
 #include "restclient/SharedRuntime.h"
-#include "support/LibraryEntry.h"
 
 namespace RESTClient::test {
 namespace {
@@ -85,7 +84,7 @@ CreateRestClientFunction LoadModuleWithFakes() {
     static const platform::ModuleSymbol symbols[] = {
         {"CreateOAuthClient", reinterpret_cast<void*>(&FakeCreateOAuthClient)}};
     platform::RegisterModule({u"tqoauth190.dll", symbols, 1, nullptr, nullptr, nullptr});
-    return LoadLibraryEntry<CreateRestClientFunction>(RESTCLIENT_MODULE_PATH, "CreateRestClient");
+    return &CreateRestClient;
   }();
   return create;
 }

@@ -1,6 +1,5 @@
-// A scripted OAuth component, and the module loaded after it is registered
-// (the module makes its token manager, and so its OAuth client, while it
-// loads).
+// A scripted OAuth component, registered with the other fakes before a
+// client of the module is made.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -33,8 +32,8 @@ struct OAuthScript {
 
 OAuthScript& Script();
 
-// Registers the fakes (transport, data-bound object, compression, OAuth)
-// and loads the module, once per process; the module's CreateRestClient.
+// Registers the fakes (transport, data-bound object, compression, OAuth),
+// once per process; the module's CreateRestClient.
 CreateRestClientFunction LoadModuleWithFakes();
 
 class OAuthFlow : public ::testing::Test {

@@ -20,12 +20,13 @@ TokenManager* MakeTokenManager() noexcept {
   return manager;
 }
 
-// Guards tokenManager and the manager's cache. Constant-initialised, so it
-// exists before the initialiser below runs.
+// Guards tokenManager and the manager's cache.
 std::mutex managerLock;
 
-// Made while the module loads; never destroyed.
-TokenManager* tokenManager = MakeTokenManager();
+// Made at the first use, not while the module loads: loading the OAuth
+// component from a library's initialiser would load a library under the
+// loader's lock. Never destroyed.
+TokenManager* tokenManager = nullptr;
 
 // Releases a response when it goes out of scope.
 struct ResponseHolder {

@@ -1,7 +1,7 @@
 // The process-wide token manager: the OAuth component's client object and a
 // cache of access tokens keyed by a digest of the token request that
-// produced them. It is made when the module loads (or at its first use if
-// that failed) and lives until the process ends.
+// produced them. It is made at its first use (again at the next one when
+// that found no memory) and lives until the process ends.
 //
 // Threads: clients on several threads share the manager. Its creation and
 // its cache are guarded by one lock of the manager, taken only by token
