@@ -27,8 +27,7 @@ void CRestClient::LoadComponents() noexcept {
   const platform::HMODULE module = LoadCheckedModule(TransportModule(), kTransportModuleName);
   const auto createHttpClient = FindEntry<CreateHttpClientFunction>(module, "CreateHttpClient");
   if (createHttpClient == nullptr) return;
-  transport = createHttpClient();
-  transportAvailable = transport != nullptr ? 1 : 0;
+  transport.reset(createHttpClient());
 }
 
 CRestClient::~CRestClient() {
@@ -36,11 +35,7 @@ CRestClient::~CRestClient() {
     importInterface->Release();
     importInterface = nullptr;
   }
-  if (transport != nullptr) {
-    transport->DestroyClient();
-    transport = nullptr;
-  }
-  transportAvailable = 0;
+  transport.reset();
   if (exportInterface != nullptr) {
     exportInterface->Release();
     exportInterface = nullptr;

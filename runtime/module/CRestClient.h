@@ -6,9 +6,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "module/components/IExtractor.h"
-#include "module/components/IGridletInterface.h"
-#include "module/components/IHttpClient.h"
+#include "module/components/ComponentHandles.h"
 #include "platform/Loader.h"
 #include "restclient/IRestClient.h"
 #include "restclient/WideString.h"
@@ -178,8 +176,7 @@ class CRestClient final : public IRestClient {
   // Fills `result` with a text that the transport hands out, if it does.
   const WideString& CopyTransportText(WideString& result, int32_t status, const char16_t* text);
 
-  int32_t transportAvailable = 0;
-  IHttpClient* transport = nullptr;
+  TransportHandle transport;
   platform::HMODULE gridletModule = nullptr;
   CreateGridletInterfaceFunction createGridletInterface = nullptr;
   IGridletImport* importInterface = nullptr;

@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <new>
 #include <utility>
 #include <vector>
@@ -41,6 +42,15 @@ void HostDelete(T* object) noexcept {
   object->~T();
   ShrRelease(object);
 }
+
+struct HostBlockRelease {
+  void operator()(void* block) const noexcept { ShrRelease(block); }
+};
+
+// A block from ShrAllocate (a text, encoded bytes) with one owner, which
+// returns it.
+template <class T>
+using HostBlock = std::unique_ptr<T, HostBlockRelease>;
 
 // Number of code units before the NUL; 0 for null.
 inline size_t TextLength(const char16_t* text) noexcept {

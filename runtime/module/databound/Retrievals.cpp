@@ -59,7 +59,7 @@ void CRestClient::ResetAuthorization() {
 
 int32_t CRestClient::Retrieve(IDataBoundObject* object, const FetchRequest& request,
                               ITokenRequest* tokenRequest, bool second) noexcept {
-  if (transportAvailable == 0) return kStatusFailed;
+  if (!transport) return kStatusFailed;
   try {
     const FetchResult fetched =
         tokenRequest != nullptr ? AuthorizedFetch(request, tokenRequest) : Fetch(request);

@@ -9,7 +9,7 @@ namespace RESTClient {
 template <class Export>
 int32_t CRestClient::SubmitExport(const WideString& url, const char16_t** out,
                                   IDataBoundObject* object, Export exportText) noexcept {
-  if (transportAvailable == 0 || delegate == nullptr || HoldsNul(url)) return kStatusFailed;
+  if (!transport || delegate == nullptr || HoldsNul(url)) return kStatusFailed;
   if (exportInterface != nullptr) {
     exportInterface->Release();
     exportInterface = nullptr;
@@ -31,7 +31,7 @@ int32_t CRestClient::SubmitExport(const WideString& url, const char16_t** out,
 
 int32_t CRestClient::SubmitObjectText(const WideString& url, const char16_t** out,
                                       IDataBoundObject* object) noexcept {
-  if (transportAvailable == 0 || delegate == nullptr || HoldsNul(url)) return kStatusFailed;
+  if (!transport || delegate == nullptr || HoldsNul(url)) return kStatusFailed;
   const char16_t* text = delegate->ExportObjectText(object);
   if (text == nullptr || text[0] == 0) return kStatusNoExportText;
   return SendRequestWithBody(u"POST", url.c_str(), text, out);

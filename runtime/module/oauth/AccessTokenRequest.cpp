@@ -12,6 +12,7 @@
 
 #include "module/CRestClient.h"
 #include "module/HostMemory.h"
+#include "module/components/ComponentHandles.h"
 #include "module/oauth/TokenManager.h"
 #include "restclient/StatusCodes.h"
 
@@ -19,16 +20,7 @@ namespace RESTClient {
 namespace {
 
 // The text that RequestAccessToken last handed out on this thread.
-struct LastTokenText {
-  char16_t* text = nullptr;
-  void Clear() noexcept {
-    ShrRelease(text);
-    text = nullptr;
-  }
-  ~LastTokenText() { Clear(); }
-};
-
-thread_local LastTokenText lastTokenText;
+thread_local HostBlock<char16_t> lastTokenText;
 
 // 1 when the response reports no error, else -12, -13 or -5.
 int32_t CheckTokenResponse(ITokenResponse* response) {
@@ -47,15 +39,13 @@ int32_t CheckTokenResponse(ITokenResponse* response) {
 
 int32_t RequestFreshToken(TokenManager& manager, ITokenRequest* request, const char16_t** out) {
   // A text handed out earlier is invalid from here on, whatever follows.
-  lastTokenText.Clear();
+  lastTokenText.reset();
   if (manager.oauthClient == nullptr) return kStatusFailed;
-  ITokenResponse* response = nullptr;
-  const int32_t sent = manager.oauthClient->SendTokenRequest(request, &response);
-  if (sent != kStatusSuccess) {
-    if (response != nullptr) response->ReleaseResponse();
-    return sent;
-  }
-  int32_t result = CheckTokenResponse(response);
+  ITokenResponse* answer = nullptr;
+  const int32_t sent = manager.oauthClient->SendTokenRequest(request, &answer);
+  const TokenResponseHandle response(answer);
+  if (sent != kStatusSuccess) return sent;
+  int32_t result = CheckTokenResponse(response.get());
   if (result == kStatusSuccess) {
     const char16_t* token = nullptr;
     if (response->GetAccessToken(&token) != kStatusSuccess) {
@@ -64,13 +54,12 @@ int32_t RequestFreshToken(TokenManager& manager, ITokenRequest* request, const c
       // A token that could not go into an Authorization line is no token.
       result = kStatusNoAccessToken;
     } else {
-      lastTokenText.text = CopyToHostText(token, TextLength(token));
-      if (lastTokenText.text == nullptr) result = kStatusFailed;
+      lastTokenText.reset(CopyToHostText(token, TextLength(token)));
+      if (!lastTokenText) result = kStatusFailed;
       // A null out pointer still gets the request made; the text is kept.
-      if (result == kStatusSuccess && out != nullptr) *out = lastTokenText.text;
+      if (result == kStatusSuccess && out != nullptr) *out = lastTokenText.get();
     }
   }
-  if (response != nullptr) response->ReleaseResponse();
   return result;
 }
 

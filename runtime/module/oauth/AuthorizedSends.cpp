@@ -40,7 +40,7 @@ int32_t CRestClient::ForgetRefusedToken(ITokenRequest* request, int32_t sent) {
 int32_t CRestClient::AuthorizedSendBytes(const char16_t* method, const char16_t* url,
                                          const uint8_t* bytes, uint32_t count,
                                          ITokenRequest* request) noexcept {
-  if (transportAvailable == 0) return kStatusFailed;
+  if (!transport) return kStatusFailed;
   try {
     if (request != nullptr && !AuthorizeWith(request)) return kStatusNoAccessToken;
     return ForgetRefusedToken(request, transport->SendBytes(method, url, bytes, count));
@@ -52,7 +52,7 @@ int32_t CRestClient::AuthorizedSendBytes(const char16_t* method, const char16_t*
 int32_t CRestClient::AuthorizedSendText(const char16_t* method, const char16_t* url,
                                         const char16_t* text, int32_t encoding,
                                         ITokenRequest* request) noexcept {
-  if (transportAvailable == 0) return kStatusFailed;
+  if (!transport) return kStatusFailed;
   try {
     if (request != nullptr && !AuthorizeWith(request)) return kStatusNoAccessToken;
     return ForgetRefusedToken(request, transport->SendText(method, url, text, encoding));
@@ -63,7 +63,7 @@ int32_t CRestClient::AuthorizedSendText(const char16_t* method, const char16_t* 
 
 int32_t CRestClient::AuthorizedSendNoBody(const char16_t* method, const char16_t* url,
                                           ITokenRequest* request) noexcept {
-  if (transportAvailable == 0) return kStatusFailed;
+  if (!transport) return kStatusFailed;
   try {
     if (request != nullptr && !AuthorizeWith(request)) return kStatusNoAccessToken;
     return ForgetRefusedToken(request, transport->SendNoBody(method, url));

@@ -25,7 +25,7 @@ int32_t CheckTokenText(const char16_t* token) {
 int32_t CRestClient::StoreBearerToken(const char16_t* token, int32_t emptyTokenStatus) noexcept {
   ShrRelease(bearerToken);
   bearerToken = nullptr;
-  if (transportAvailable == 0) return kStatusFailed;
+  if (!transport) return kStatusFailed;
   try {
     if (token == nullptr || token[0] == 0) {
       RemoveAuthorizationHeader();

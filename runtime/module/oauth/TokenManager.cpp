@@ -4,6 +4,7 @@
 #include <new>
 
 #include "module/ComponentModules.h"
+#include "module/components/ComponentHandles.h"
 #include "module/oauth/B64Token.h"
 #include "platform/TickCount.h"
 #include "restclient/StatusCodes.h"
@@ -27,14 +28,6 @@ std::mutex managerLock;
 // component from a library's initialiser would load a library under the
 // loader's lock. Never destroyed.
 TokenManager* tokenManager = nullptr;
-
-// Releases a response when it goes out of scope.
-struct ResponseHolder {
-  ITokenResponse* response = nullptr;
-  ~ResponseHolder() {
-    if (response != nullptr) response->ReleaseResponse();
-  }
-};
 
 }  // namespace
 
@@ -92,18 +85,18 @@ int32_t GetCachedToken(TokenManager& manager, ITokenRequest* request, WideString
     }
   }
   if (manager.oauthClient == nullptr) return kStatusFailed;
-  ResponseHolder holder;
-  const int32_t sent = manager.oauthClient->SendTokenRequest(request, &holder.response);
+  ITokenResponse* answer = nullptr;
+  const int32_t sent = manager.oauthClient->SendTokenRequest(request, &answer);
+  const TokenResponseHandle response(answer);
   if (sent != kStatusSuccess) return sent;
-  if (holder.response == nullptr) return kStatusFailed;
+  if (!response) return kStatusFailed;
   const char16_t* accessToken = nullptr;
-  if (holder.response->GetAccessToken(&accessToken) != kStatusSuccess ||
-      !IsUsableToken(accessToken)) {
+  if (response->GetAccessToken(&accessToken) != kStatusSuccess || !IsUsableToken(accessToken)) {
     return kStatusFailed;
   }
   token.assign(accessToken);
   // Keyless requests are never looked up, so their tokens are not kept.
-  if (!key.empty()) StoreToken(manager, key, holder.response);
+  if (!key.empty()) StoreToken(manager, key, response.get());
   return kStatusSuccess;
 }
 

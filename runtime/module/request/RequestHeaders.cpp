@@ -34,14 +34,14 @@ bool CRestClient::CutRequestHeaderLine(const WideString& block, std::u16string_v
 }
 
 int32_t CRestClient::ClearRequestHeaders() noexcept {
-  if (transportAvailable == 0) return kStatusFailed;
+  if (!transport) return kStatusFailed;
   transport->RemoveAllRequestHeaders();
   return kStatusSuccess;
 }
 
 int32_t CRestClient::SetRequestHeader(const WideString& name, const WideString& value,
                                       int32_t replace) noexcept {
-  if (transportAvailable == 0) return kStatusFailed;
+  if (!transport) return kStatusFailed;
   // A NUL would silently cut the text short on its way to the transport.
   if (HoldsNul(name) || HoldsNul(value)) return kStatusFailed;
   if (replace == 0) return transport->AddRequestHeader(name.c_str(), value.c_str());
@@ -61,20 +61,20 @@ int32_t CRestClient::SetRequestHeader(const WideString& name, const WideString& 
 
 const WideString& CRestClient::GetRequestHeader(const WideString& name) noexcept {
   headerValueResult.clear();
-  if (transportAvailable == 0 || HoldsNul(name)) return headerValueResult;
+  if (!transport || HoldsNul(name)) return headerValueResult;
   const char16_t* value = nullptr;
   transport->FindRequestHeader(name.c_str(), &value);
   return CopyTransportText(headerValueResult, kStatusSuccess, value);
 }
 
 int32_t CRestClient::SetRequestHeaders(const WideString& block) noexcept {
-  if (transportAvailable == 0 || HoldsNul(block)) return kStatusFailed;
+  if (!transport || HoldsNul(block)) return kStatusFailed;
   return transport->PutRequestHeaderBlock(block.c_str());
 }
 
 const WideString& CRestClient::GetRequestHeaders() noexcept {
   headerBlockResult.clear();
-  if (transportAvailable == 0) return headerBlockResult;
+  if (!transport) return headerBlockResult;
   const char16_t* block = nullptr;
   transport->GetRequestHeaderBlock(&block);
   return CopyTransportText(headerBlockResult, kStatusSuccess, block);

@@ -178,7 +178,7 @@ int32_t CRestClient::UndoContentEncoding(const uint8_t*& bytes, uint32_t& length
 
 int32_t CRestClient::GetResponseBody(const uint8_t** bytes, uint32_t* length) noexcept {
   // The out pointers are the operation's only result.
-  if (transportAvailable == 0 || bytes == nullptr || length == nullptr) return kStatusFailed;
+  if (!transport || bytes == nullptr || length == nullptr) return kStatusFailed;
   try {
     const uint8_t* body = nullptr;
     uint32_t count = 0;
@@ -222,7 +222,7 @@ int32_t CRestClient::DecodeLastResponse(const char16_t** out, const int32_t* enc
 int32_t CRestClient::GetResponseTextAs(const char16_t** out, int32_t encoding) noexcept {
   // The text is the operation's only result: without a place for it the
   // previous text is kept and nothing is decoded.
-  if (transportAvailable == 0 || out == nullptr) return kStatusFailed;
+  if (!transport || out == nullptr) return kStatusFailed;
   try {
     return DecodeLastResponse(out, &encoding);
   } catch (...) {
@@ -231,7 +231,7 @@ int32_t CRestClient::GetResponseTextAs(const char16_t** out, int32_t encoding) n
 }
 
 int32_t CRestClient::GetResponseText(const char16_t** out) noexcept {
-  if (transportAvailable == 0 || out == nullptr) return kStatusFailed;
+  if (!transport || out == nullptr) return kStatusFailed;
   try {
     return DecodeLastResponse(out, nullptr);
   } catch (...) {

@@ -20,7 +20,7 @@ const WideString& CRestClient::CopyTransportText(WideString& result, int32_t sta
 
 const WideString& CRestClient::GetResponseHeader(const WideString& name) noexcept {
   headerValueResult.clear();
-  if (transportAvailable == 0 || HoldsNul(name)) return headerValueResult;
+  if (!transport || HoldsNul(name)) return headerValueResult;
   const char16_t* value = nullptr;
   const int32_t status = transport->FindResponseHeader(name.c_str(), &value);
   return CopyTransportText(headerValueResult, status, value);
@@ -28,20 +28,20 @@ const WideString& CRestClient::GetResponseHeader(const WideString& name) noexcep
 
 const WideString& CRestClient::GetResponseHeaders() noexcept {
   headerBlockResult.clear();
-  if (transportAvailable == 0) return headerBlockResult;
+  if (!transport) return headerBlockResult;
   const char16_t* block = nullptr;
   const int32_t status = transport->GetResponseHeaderBlock(&block);
   return CopyTransportText(headerBlockResult, status, block);
 }
 
 int32_t CRestClient::GetResponseStatusCode() noexcept {
-  if (transportAvailable != 1) return kStatusNothing;
+  if (!transport) return kStatusNothing;
   return transport->GetStatusCode();
 }
 
 const WideString& CRestClient::GetResponseStatusText() noexcept {
   statusTextResult.clear();
-  if (transportAvailable == 0) return statusTextResult;
+  if (!transport) return statusTextResult;
   const char16_t* text = nullptr;
   const int32_t status = transport->GetStatusText(&text);
   return CopyTransportText(statusTextResult, status, text);
@@ -51,7 +51,7 @@ const WideString& CRestClient::GetResponseStatusText() noexcept {
 // than answered with success. The values of the gzip output limit's range
 // are the client's own.
 int32_t CRestClient::SetTransportOptionA(int32_t value) noexcept {
-  if (transportAvailable == 0) return kStatusFailed;
+  if (!transport) return kStatusFailed;
   if (value >= kGzipOutputLimitOption &&
       value <= kGzipOutputLimitOption + kGzipOutputLimitMostMebibytes) {
     return SetGzipOutputLimit(value - kGzipOutputLimitOption);
@@ -60,7 +60,7 @@ int32_t CRestClient::SetTransportOptionA(int32_t value) noexcept {
 }
 
 int32_t CRestClient::SetTransportOptionB(int32_t value) noexcept {
-  if (transportAvailable == 0) return kStatusFailed;
+  if (!transport) return kStatusFailed;
   return transport->SetOptionB(value);
 }
 

@@ -44,7 +44,7 @@ int32_t CRestClient::FinishSend(int32_t sendStatus, WideString& charset, const c
 
 int32_t CRestClient::SendRequestWithBody(const char16_t* method, const char16_t* url,
                                          const char16_t* body, const char16_t** out) noexcept {
-  if (transportAvailable == 0) return kStatusFailed;
+  if (!transport) return kStatusFailed;
   ReleaseResponseText(out);
   try {
     WideString charset;
@@ -68,7 +68,7 @@ int32_t CRestClient::SendRequestWithBody(const char16_t* method, const char16_t*
 
 int32_t CRestClient::SendRequestWithoutBody(const char16_t* method, const char16_t* url,
                                             const char16_t** out) noexcept {
-  if (transportAvailable == 0) return kStatusFailed;
+  if (!transport) return kStatusFailed;
   ReleaseResponseText(out);
   try {
     WideString charset;
