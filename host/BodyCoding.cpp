@@ -4,20 +4,14 @@
 #include "Diagnostics.h"
 #include "Utf8.h"
 #include "restclient/StatusCodes.h"
+#include "text/AsciiCase.h"
+#include "text/Blanks.h"
 
 namespace RESTClient::host {
 
 namespace {
 
-bool EqualsIgnoringAsciiCase(std::u16string_view text, std::u16string_view lowerCase) {
-  if (text.size() != lowerCase.size()) return false;
-  for (size_t i = 0; i < text.size(); ++i) {
-    char16_t unit = text[i];
-    if (unit >= u'A' && unit <= u'Z') unit = static_cast<char16_t>(unit + (u'a' - u'A'));
-    if (unit != lowerCase[i]) return false;
-  }
-  return true;
-}
+using text::EqualsIgnoringAsciiCase;
 
 BodyCoding ReadContentEncoding(IRestClient& client) {
   const WideString& value = client.GetResponseHeader(Wide(u"Content-Encoding"));
@@ -28,8 +22,7 @@ BodyCoding ReadContentEncoding(IRestClient& client) {
 
 BodyCoding ClassifyContentEncoding(std::u16string_view value) {
   // The module trims spaces only, so a tab leaves the coding unknown to it.
-  while (!value.empty() && value.front() == u' ') value.remove_prefix(1);
-  while (!value.empty() && value.back() == u' ') value.remove_suffix(1);
+  value = text::TrimSpaces(value);
   if (value.empty() || EqualsIgnoringAsciiCase(value, u"identity")) return {};
   if (EqualsIgnoringAsciiCase(value, u"gzip")) return {BodyCoding::State::kGzipUndone, ""};
   return {BodyCoding::State::kStillCoded, Utf8FromUtf16(value)};

@@ -1,6 +1,8 @@
 #include "ContentTypeCharset.h"
 
 #include "Utf8.h"
+#include "text/AsciiCase.h"
+#include "text/Blanks.h"
 
 namespace RESTClient::host {
 
@@ -12,22 +14,9 @@ namespace RESTClient::host {
 // one belongs in the other.
 namespace {
 
-std::string LowerCase(std::string text) {
-  for (char& c : text) {
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c + ('a' - 'A'));
-  }
-  return text;
-}
-
-bool IsBlank(char c) {
-  return c == ' ' || c == '\t';
-}
-
-std::string_view Trimmed(std::string_view text) {
-  while (!text.empty() && IsBlank(text.front())) text.remove_prefix(1);
-  while (!text.empty() && IsBlank(text.back())) text.remove_suffix(1);
-  return text;
-}
+using text::IsBlank;
+using text::LowerAsciiCopy;
+using text::TrimBlanks;
 
 // The position after the quoted-string opened at `open` (the end when it is
 // not closed); its content, escapes undone, is appended to `content` when
@@ -72,7 +61,7 @@ std::optional<std::string> CharsetParameter(std::string_view text, size_t at) {
       semicolon = text.find(';', ReadQuotedString(text, at, &value));
     } else {
       semicolon = text.find(';', at);
-      value = Trimmed(text.substr(at, semicolon == kEnd ? kEnd : semicolon - at));
+      value = TrimBlanks(text.substr(at, semicolon == kEnd ? kEnd : semicolon - at));
     }
     if (name == "charset") return value;
     at = semicolon == kEnd ? kEnd : semicolon + 1;
@@ -83,21 +72,21 @@ std::optional<std::string> CharsetParameter(std::string_view text, size_t at) {
 }  // namespace
 
 std::optional<std::string> ContentTypeCharset(std::u16string_view name, std::u16string_view value) {
-  if (LowerCase(Utf8FromUtf16(name)) != "content-type") return std::nullopt;
-  const std::string lower = LowerCase(Utf8FromUtf16(value));
+  if (LowerAsciiCopy(Utf8FromUtf16(name)) != "content-type") return std::nullopt;
+  const std::string lower = LowerAsciiCopy(Utf8FromUtf16(value));
   const std::string_view text = lower;
   std::optional<std::string> charset;
   std::optional<std::string_view> previousEssence;
   for (size_t at = 0; at <= text.size();) {
     const size_t end = EndOfMediaType(text, at);
-    const std::string_view mediaType = Trimmed(text.substr(at, end - at));
+    const std::string_view mediaType = TrimBlanks(text.substr(at, end - at));
     at = end + 1;
     if (mediaType.empty()) continue;
     // A value that starts with a parameter has no type: its essence is empty.
     const size_t semicolon = mediaType.find(';');
     const std::string_view head = mediaType.substr(0, semicolon);
     const bool typeless = head.find('=') != std::string_view::npos;
-    const std::string_view essence = typeless ? std::string_view() : Trimmed(head);
+    const std::string_view essence = typeless ? std::string_view() : TrimBlanks(head);
     const size_t parameters = typeless                              ? 0
                               : semicolon == std::string_view::npos ? semicolon
                                                                     : semicolon + 1;

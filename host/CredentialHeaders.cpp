@@ -2,22 +2,11 @@
 
 #include "CommandLine.h"
 #include "Quoted.h"
+#include "text/AsciiCase.h"
 
 namespace RESTClient::host {
 
-namespace {
-
-bool EqualsIgnoringAsciiCase(std::string_view text, std::string_view lowerCase) {
-  if (text.size() != lowerCase.size()) return false;
-  for (size_t i = 0; i < text.size(); ++i) {
-    char c = text[i];
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c + ('a' - 'A'));
-    if (c != lowerCase[i]) return false;
-  }
-  return true;
-}
-
-}  // namespace
+using text::EqualsIgnoringAsciiCase;
 
 bool IsCredentialHeader(std::string_view name) {
   return IsAuthorizationHeader(name) || EqualsIgnoringAsciiCase(name, "proxy-authorization");

@@ -5,15 +5,13 @@
 #include <new>
 #include <string_view>
 
+#include "text/AsciiCase.h"
+
 namespace RESTClient::transport {
 
 namespace {
 
 constexpr std::string_view kInvalid = "invalid";
-
-char AsciiLower(char c) noexcept {
-  return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
-}
 
 // Whether the host that libcurl finds in `url` could end in "invalid": only
 // when the URL spells the word (in any ASCII case) or holds a percent sign,
@@ -64,7 +62,7 @@ bool ParseOrigin(const std::string& url, Origin& origin) {
     char* text = nullptr;
     if (ok && curl_url_get(parsed, which, &text, flags) == CURLUE_OK && text != nullptr) {
       out = text;
-      for (char& c : out) c = AsciiLower(c);
+      for (char& c : out) c = text::LowerAscii(c);
     } else {
       ok = false;
     }

@@ -1,5 +1,7 @@
 #include "TopLevelJson.h"
 
+#include "text/Utf8Encode.h"
+
 namespace RESTClient::oauth {
 
 namespace {
@@ -14,23 +16,7 @@ bool IsDigit(char c) noexcept {
   return c >= '0' && c <= '9';
 }
 
-void AppendUtf8(std::string& out, uint32_t codePoint) {
-  if (codePoint < 0x80) {
-    out += static_cast<char>(codePoint);
-  } else if (codePoint < 0x800) {
-    out += static_cast<char>(0xC0 | (codePoint >> 6));
-    out += static_cast<char>(0x80 | (codePoint & 0x3F));
-  } else if (codePoint < 0x10000) {
-    out += static_cast<char>(0xE0 | (codePoint >> 12));
-    out += static_cast<char>(0x80 | ((codePoint >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (codePoint & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | (codePoint >> 18));
-    out += static_cast<char>(0x80 | ((codePoint >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((codePoint >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (codePoint & 0x3F));
-  }
-}
+using text::AppendUtf8;
 
 // One pass over the text. The open containers are a string of '{' and '['
 // in place of a call stack. Every Read* function starts at the first byte

@@ -11,7 +11,9 @@ namespace RESTClient::oauth {
 // altered. May throw std::bad_alloc.
 bool Utf16ToUtf8(std::u16string_view text, std::string& out);
 
-// Each ill-formed sequence becomes U+FFFD. May throw std::bad_alloc.
+// Each maximal subpart of an ill-formed sequence becomes U+FFFD (the
+// texts given are well-formed: TopLevelJson checks them). May throw
+// std::bad_alloc.
 std::u16string Utf8ToUtf16(std::string_view bytes);
 
 }  // namespace RESTClient::oauth
