@@ -94,9 +94,10 @@ std::string BodyNote(const RunContext& run, const RequestBody& body, bool author
   std::string what = "the table of --submit as JSON text";
   if (body.text) {
     // Characters, not UTF-16 code units: a surrogate pair is one.
-    const size_t lowSurrogates =
-        std::count_if(body.text->begin(), body.text->end(),
-                      [](char16_t unit) { return unit >= 0xDC00 && unit <= 0xDFFF; });
+    const auto lowSurrogates =
+        static_cast<size_t>(std::count_if(body.text->begin(), body.text->end(), [](char16_t unit) {
+          return unit >= 0xDC00 && unit <= 0xDFFF;
+        }));
     what = "text of " + std::to_string(body.text->size() - lowSurrogates) + " characters";
   }
   return "(body: " + what + ", sent as " + charset + ")";

@@ -72,7 +72,7 @@ void DecodeThroughComponent(benchmark::State& state, const char* path) {
     extractor->FreeOutput();
   }
   extractor->ReleaseExtractor();
-  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * fixture.body.size()));
+  state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(fixture.body.size()));
 }
 
 void Component(benchmark::State& state) {
@@ -114,7 +114,7 @@ void LibdeflateFreshBuffer(benchmark::State& state) {
     }
   }
   libdeflate_free_decompressor(decompressor);
-  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * fixture.body.size()));
+  state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(fixture.body.size()));
 }
 
 // As LibdeflateFreshBuffer, with the huge-page hint the component gives its
@@ -134,7 +134,7 @@ void LibdeflateFreshHugePages(benchmark::State& state) {
     }
   }
   libdeflate_free_decompressor(decompressor);
-  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * fixture.body.size()));
+  state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(fixture.body.size()));
 }
 
 void LibdeflateReusedBuffer(benchmark::State& state) {
@@ -149,7 +149,7 @@ void LibdeflateReusedBuffer(benchmark::State& state) {
     benchmark::DoNotOptimize(output.data());
   }
   libdeflate_free_decompressor(decompressor);
-  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * fixture.body.size()));
+  state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(fixture.body.size()));
 }
 
 void ZlibReusedBuffer(benchmark::State& state) {
@@ -173,7 +173,7 @@ void ZlibReusedBuffer(benchmark::State& state) {
     benchmark::DoNotOptimize(output.data());
   }
   inflateEnd(&zlib);
-  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * fixture.body.size()));
+  state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(fixture.body.size()));
 }
 
 void Register(const char* name, void (*function)(benchmark::State&)) {

@@ -17,7 +17,7 @@ void SimdjsonDomParse(benchmark::State& state) {
     }
     benchmark::DoNotOptimize(root);
   }
-  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * TheDocument().size()));
+  state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(TheDocument().size()));
 }
 
 }  // namespace RESTClient::bench

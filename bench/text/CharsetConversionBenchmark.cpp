@@ -54,7 +54,7 @@ void Reference(benchmark::State& state) {
     }
     benchmark::DoNotOptimize(produced);
   }
-  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * input.size()));
+  state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(input.size()));
 }
 
 void BareCall(benchmark::State& state) {
@@ -68,7 +68,7 @@ void BareCall(benchmark::State& state) {
     }
     benchmark::DoNotOptimize(produced);
   }
-  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * input.size()));
+  state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(input.size()));
 }
 
 const std::vector<uint8_t>& Latin1Input(uint32_t outsidePercent) {
@@ -89,7 +89,7 @@ void Convert(benchmark::State& state, const std::vector<uint8_t>& input, const c
     benchmark::DoNotOptimize(output);
     ShrRelease(output);
   }
-  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * input.size()));
+  state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(input.size()));
 }
 
 void Ours(benchmark::State& state) {
@@ -125,7 +125,7 @@ void Buffers(benchmark::State& state) {
     ShrRelease(copy);
     ShrRelease(output);
   }
-  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * input.size()));
+  state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(input.size()));
 }
 
 // Both sides must produce the same bytes, or the comparison means nothing.

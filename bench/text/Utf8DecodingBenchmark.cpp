@@ -58,7 +58,7 @@ constexpr char kMeasuringPass[] = "decoder_measuring_pass";
 constexpr char kWritingPass[] = "decoder_writing_pass_warm_buffer";
 
 void Finish(benchmark::State& state, size_t bytes) {
-  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * bytes));
+  state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(bytes));
 }
 
 void Reference(benchmark::State& state, Sample sample) {

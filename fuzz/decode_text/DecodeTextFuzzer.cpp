@@ -62,7 +62,7 @@ std::u16string ReferenceUtf8(std::string_view bytes) {
       ++at;
       continue;
     }
-    int length = 0;
+    size_t length = 0;
     uint8_t low = 0x80;
     uint8_t high = 0xBF;  // the range of the second byte
     uint32_t codePoint = 0;
@@ -84,7 +84,7 @@ std::u16string ReferenceUtf8(std::string_view bytes) {
       ++at;
       continue;
     }
-    int taken = 1;
+    size_t taken = 1;
     for (; taken < length && at + taken < bytes.size(); ++taken) {
       const auto next = static_cast<uint8_t>(bytes[at + taken]);
       const uint8_t from = taken == 1 ? low : 0x80;
@@ -97,7 +97,7 @@ std::u16string ReferenceUtf8(std::string_view bytes) {
     } else {
       text.push_back(kReplacement);  // the maximal subpart
     }
-    at += static_cast<size_t>(taken);
+    at += taken;
   }
   return text;
 }

@@ -287,7 +287,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   int32_t units = DecodeDetectedText(bytes, length, &reference);
   FUZZ_CHECK(the.client->GetResponseText(&text) == (units > 0 ? kStatusSuccess : kStatusFailed));
   FUZZ_CHECK((units > 0) == (text != nullptr));
-  if (units > 0) FUZZ_CHECK(std::u16string(text) == std::u16string(reference, units).c_str());
+  if (units > 0)
+    FUZZ_CHECK(std::u16string(text) ==
+               std::u16string(reference, static_cast<size_t>(units)).c_str());
   ShrRelease(reference);
   const int32_t encoding = static_cast<int32_t>(shape % 4);
   reference = nullptr;

@@ -65,7 +65,7 @@ TEST(Utf8DecodeLongText, APieceAcrossEveryChunkEnd) {
   for (const Piece& piece : Pieces()) {
     for (size_t end : {kChunk, 2 * kChunk}) {
       for (size_t before = end - 5; before <= end + 1; ++before) {
-        for (size_t after : {0, 5, 40}) {
+        for (size_t after : {0u, 5u, 40u}) {
           const std::string prefix = Ascii(before);
           const std::string suffix = Ascii(after);
           EXPECT_EQ(Decode(kCodePageUtf8, prefix + piece.bytes + suffix),
@@ -79,7 +79,7 @@ TEST(Utf8DecodeLongText, APieceAcrossEveryChunkEnd) {
 
 TEST(Utf8DecodeLongText, NothingButOnePieceOverSeveralChunks) {
   for (const Piece& piece : Pieces()) {
-    for (size_t lead : {0, 1, 2, 3}) {
+    for (size_t lead : {0u, 1u, 2u, 3u}) {
       std::string bytes = Ascii(lead);
       std::u16string expected = Widen(bytes);
       while (bytes.size() < 3 * kChunk + 7) {

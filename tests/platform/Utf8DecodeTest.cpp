@@ -155,8 +155,8 @@ TEST(Utf8DecodeFastPath, LongAsciiRunsBetweenCharacters) {
 TEST(Utf8DecodeFastPath, EveryCaseAmidAscii) {
   for (const std::vector<DecodeCase>* cases : {&WellFormedCases(), &MaximalSubpartCases()}) {
     for (const DecodeCase& c : *cases) {
-      for (size_t before : {0, 1, 7, 15, 16, 17, 31}) {
-        for (size_t after : {0, 1, 3, 15, 16, 17, 40}) {
+      for (size_t before : {0u, 1u, 7u, 15u, 16u, 17u, 31u}) {
+        for (size_t after : {0u, 1u, 3u, 15u, 16u, 17u, 40u}) {
           const std::string prefix = AsciiRun(before, 3);
           const std::string suffix = AsciiRun(after, 60);
           EXPECT_EQ(Decode(kCodePageUtf8, prefix + c.bytes + suffix),

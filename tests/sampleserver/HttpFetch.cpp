@@ -38,7 +38,7 @@ std::optional<std::string> Fetched::header(std::string_view name) const {
 
 size_t Fetched::headerCount(std::string_view name) const {
   size_t count = 0;
-  for (const HeaderField& field : headers) count += EqualsIgnoringCase(field.name, name) ? 1 : 0;
+  for (const HeaderField& field : headers) count += EqualsIgnoringCase(field.name, name) ? 1u : 0u;
   return count;
 }
 

@@ -20,8 +20,8 @@ std::string Base64(std::string_view bytes) {
       "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
   std::string out;
   for (size_t at = 0; at < bytes.size(); at += 3) {
-    uint32_t group = static_cast<uint8_t>(bytes[at]) << 16;
-    if (at + 1 < bytes.size()) group |= static_cast<uint8_t>(bytes[at + 1]) << 8;
+    uint32_t group = uint32_t{static_cast<uint8_t>(bytes[at])} << 16;
+    if (at + 1 < bytes.size()) group |= uint32_t{static_cast<uint8_t>(bytes[at + 1])} << 8;
     if (at + 2 < bytes.size()) group |= static_cast<uint8_t>(bytes[at + 2]);
     out += kAlphabet[(group >> 18) & 0x3F];
     out += kAlphabet[(group >> 12) & 0x3F];

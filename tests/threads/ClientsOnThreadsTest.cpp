@@ -121,12 +121,12 @@ TEST(ClientsOnThreads, SendRetrieveAndRequestTokensAtOnce) {
   std::array<Findings, kThreads> findings;
   std::vector<std::thread> threads;
   for (int i = 0; i < kThreads; ++i) runs.push_back(std::make_unique<ThreadRun>(i, server, start));
-  for (int i = 0; i < kThreads; ++i) {
+  for (size_t i = 0; i < kThreads; ++i) {
     threads.emplace_back([&, i] { findings[i] = runs[i]->Run(); });
   }
   for (std::thread& thread : threads) thread.join();
 
-  for (int i = 0; i < kThreads; ++i) {
+  for (size_t i = 0; i < kThreads; ++i) {
     EXPECT_TRUE(findings[i].empty())
         << findings[i].size() << " findings, the first: " << findings[i].front();
   }

@@ -50,7 +50,7 @@ TEST_F(ResponseLimitTest, ASmallLimitStopsEveryKindOfEndlessBody) {
 // takes, where such a buffer would hold nearly twice the limit.
 TEST_F(ResponseLimitTest, PeakMemoryStaysNearTheLimit) {
   ASSERT_EQ(client->SetOptionB(60), 1);
-  for (size_t mib : {33, 37, 41, 46, 51, 57, 64}) {
+  for (size_t mib : {33u, 37u, 41u, 46u, 51u, 57u, 64u}) {
     SCOPED_TRACE(::testing::Message() << "limit " << mib << " MiB");
     const size_t limit = mib * kMiB;
     ASSERT_EQ(client->SetResponseLimit(static_cast<uint32_t>(limit)), 1);
