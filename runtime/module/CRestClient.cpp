@@ -17,10 +17,7 @@ CRestClient* CRestClient::Create() noexcept {
 }
 
 void CRestClient::LoadComponents() noexcept {
-  // The data-bound object component is this client's own and needs no check.
-  gridletModule = platform::LoadLibraryW(kGridletModuleName);
-  createGridletInterface =
-      FindEntry<CreateGridletInterfaceFunction>(gridletModule, "CreateGridletInterface");
+  dataBound.Load();
 
   // The transport module is loaded once per process; each client makes its
   // own transport object from it.
@@ -31,38 +28,14 @@ void CRestClient::LoadComponents() noexcept {
 }
 
 CRestClient::~CRestClient() {
-  if (importInterface != nullptr) {
-    importInterface->Release();
-    importInterface = nullptr;
-  }
+  // The import interface goes before the transport, the export interface
+  // after it. The members follow in reverse order of their declaration: the
+  // response body (the held gzip output before its extractor, then the
+  // text), the bearer token, the result strings, and last the data-bound
+  // object component, which is unloaded after them.
+  dataBound.ReleaseImport();
   transport.reset();
-  if (exportInterface != nullptr) {
-    exportInterface->Release();
-    exportInterface = nullptr;
-  }
-  if (extractor != nullptr && decompressedData != nullptr) {
-    extractor->FreeOutput();
-    decompressedData = nullptr;
-    decompressedLength = 0;
-  }
-  if (extractor != nullptr) {
-    extractor->ReleaseExtractor();
-    extractor = nullptr;
-  }
-  ShrRelease(responseText);
-  responseText = nullptr;
-  ShrRelease(bearerToken);
-  bearerToken = nullptr;
-  // The result strings go in reverse order of the fields, before the
-  // data-bound object component is unloaded.
-  WideString().swap(statusTextResult);
-  WideString().swap(headerBlockResult);
-  WideString().swap(headerValueResult);
-  if (gridletModule != nullptr) {
-    platform::FreeLibrary(gridletModule);
-    gridletModule = nullptr;
-    createGridletInterface = nullptr;
-  }
+  dataBound.ReleaseExport();
 }
 
 void CRestClient::Destroy() noexcept {

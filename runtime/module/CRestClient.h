@@ -1,13 +1,17 @@
 // The client object behind IRestClient. Its operations live in files named
-// for their concern (request/, databound/, oauth/); this header holds the
-// fields that they share.
+// for their concern (request/, databound/, oauth/) and stay thin: the state
+// they share is held by parts that own it (README.md).
 #pragma once
 
 #include <cstdint>
 #include <string_view>
 
 #include "module/components/ComponentHandles.h"
-#include "platform/Loader.h"
+#include "module/databound/DataBoundBridge.h"
+#include "module/databound/Fetch.h"
+#include "module/oauth/BearerAuthorization.h"
+#include "module/request/HeaderEditor.h"
+#include "module/request/ResponseBody.h"
 #include "restclient/IRestClient.h"
 #include "restclient/WideString.h"
 
@@ -88,12 +92,6 @@ class CRestClient final : public IRestClient {
   int32_t SetTransportOptionB(int32_t value) noexcept override;
   void Destroy() noexcept override;
 
-  // Replaces the request's Authorization line with "Bearer " + token.
-  // Only called on a client with a transport.
-  void SetAuthorizationHeader(const WideString& token);
-  // Cuts the request's Authorization line, if there is one.
-  void RemoveAuthorizationHeader();
-
  private:
   CRestClient() noexcept = default;
   ~CRestClient();
@@ -101,98 +99,41 @@ class CRestClient final : public IRestClient {
   CRestClient& operator=(const CRestClient&) = delete;
 
   void LoadComponents() noexcept;
+  // Only called on a client with a transport.
+  HeaderEditor Headers() noexcept { return HeaderEditor(*transport); }
   // SetBearerToken and SetBearerToken2; they differ in the status of an
   // empty token.
   int32_t StoreBearerToken(const char16_t* token, int32_t emptyTokenStatus) noexcept;
-  // The request header block as the transport holds it now; empty when none.
-  WideString CopyRequestHeaderBlock();
-  // Puts `block` back as the whole set of request headers.
-  void ReplaceRequestHeaders(const WideString& block);
-  // Cuts the first line whose field name is `name`; false when there is none.
-  bool CutRequestHeaderLine(const WideString& block, std::u16string_view name);
-  // Request execution (request/): the charsets of the request and the
-  // response, the content coding of the response and its undoing.
-  void GetRequestCharset(WideString& charset);
-  void GetResponseCharset(WideString& charset);
-  bool GetContentEncoding(WideString& coding);
-  bool LoadExtractor() noexcept;
-  // SetTransportOptionA with a value of the gzip output limit's range.
-  int32_t SetGzipOutputLimit(int32_t mebibytes) noexcept;
-  int32_t DecompressBody(const uint8_t* bytes, uint32_t length, const WideString& coding) noexcept;
-  // The bytes to use for a body as received: the raw ones, or the
-  // decompressed ones of a gzip-coded body. -7 when decompression fails,
-  // -16 or -17 when the body decodes to more than a limit allows.
-  int32_t UndoContentEncoding(const uint8_t*& bytes, uint32_t& length);
-  void FreeDecompressedData() noexcept;
-  // Releases responseText and writes null to `out` when it is given.
-  void ReleaseResponseText(const char16_t** out) noexcept;
   // The send shared by SendRequestWithBody and SendRequestWithoutBody once
   // the request is on its way: `sendStatus` is the transport's result.
   int32_t FinishSend(int32_t sendStatus, WideString& charset, const char16_t** out);
-  // GetResponseTextAs and GetResponseText: `encoding` null means detection.
-  int32_t DecodeLastResponse(const char16_t** out, const int32_t* encoding);
-
-  // Data-bound transfers (databound/) and token-authorized requests (oauth/).
-  // The request of a retrieval: "GET" without a body, or "POST" with a text
-  // or byte body (without one when it is empty).
-  struct FetchRequest {
-    const char16_t* method;
-    const char16_t* url;
-    const char16_t* text;  // sent with SendText as UTF-8 when not empty
-    const uint8_t* bytes;  // sent with SendBytes when `count` is not 0
-    uint32_t count;
-  };
-  struct FetchResult {
-    int32_t status;
-    const uint8_t* bytes;
-    uint32_t count;
-  };
-  int32_t SendFetchRequest(const FetchRequest& request) noexcept;
-  // The request, then status 200 and the body bytes; no token involved.
-  FetchResult Fetch(const FetchRequest& request) noexcept;
-  // The request with a token obtained for `tokenRequest`, one retry after 401.
-  FetchResult AuthorizedFetch(const FetchRequest& request, ITokenRequest* tokenRequest);
-  // Hands a fetched body to the delegate's import operation (`second`:
-  // ImportData2), with a gzip coding undone first.
-  int32_t ImportBody(IDataBoundObject* object, const uint8_t* bytes, uint32_t count, bool second);
+  // The three token-authorized sends: `send` makes the request once the
+  // token for `request` (when given) is in the Authorization header.
+  template <class Send>
+  int32_t AuthorizedSend(ITokenRequest* request, Send send) noexcept;
+  // A retrieval (databound/): the request, with a token for `tokenRequest`
+  // when given, and the body of a 200 to the delegate's import operation
+  // (`second`: ImportData2, and the headers left alone).
   int32_t Retrieve(IDataBoundObject* object, const FetchRequest& request,
                    ITokenRequest* tokenRequest, bool second) noexcept;
-  // Puts a token obtained for `request` into the Authorization header;
-  // false when none can be obtained.
-  bool AuthorizeWith(ITokenRequest* request);
-  // Drops the cached token of `request` when the send it went with was
-  // answered 401; returns `sent`.
-  int32_t ForgetRefusedToken(ITokenRequest* request, int32_t sent);
-  // Puts the client's own bearer token back in force after a retrieval.
-  void ResetAuthorization();
+  // Hands a fetched body to the delegate's import operation, with a gzip
+  // coding undone first.
+  int32_t ImportBody(IDataBoundObject* object, const uint8_t* bytes, uint32_t count, bool second);
   // The export interface around one submission: made, asked, released.
   template <class Export>
   int32_t SubmitExport(const WideString& url, const char16_t** out, IDataBoundObject* object,
                        Export exportText) noexcept;
-  // The import operations: a new import interface, then Import or Import2.
-  int32_t ImportThroughInterface(IDataBoundObject* object, const uint8_t* bytes, uint32_t length,
-                                 bool second) noexcept;
 
-  // Fills `result` with a text that the transport hands out, if it does.
-  const WideString& CopyTransportText(WideString& result, int32_t status, const char16_t* text);
-
-  TransportHandle transport;
-  platform::HMODULE gridletModule = nullptr;
-  CreateGridletInterfaceFunction createGridletInterface = nullptr;
-  IGridletImport* importInterface = nullptr;
-  IGridletExport* exportInterface = nullptr;
+  // Declared in the order that makes their destruction the documented one
+  // (see ~CRestClient).
+  DataBoundBridge dataBound;
   IRestClientDelegate* delegate = nullptr;
   WideString headerValueResult;
   WideString headerBlockResult;
   WideString statusTextResult;
-  IExtractor* extractor = nullptr;
-  const uint8_t* decompressedData = nullptr;
-  uint32_t decompressedLength = 0;
-  char16_t* responseText = nullptr;
-  char16_t* bearerToken = nullptr;
-  // The largest gzip output the extractor may make, in bytes; 0 leaves the
-  // extractor's own (GzipOutputLimit.h).
-  uint32_t gzipOutputLimit = 0;
+  BearerAuthorization bearer;
+  ResponseBody response;
+  TransportHandle transport;
 };
 
 }  // namespace RESTClient

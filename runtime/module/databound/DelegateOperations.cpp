@@ -7,29 +7,14 @@
 
 namespace RESTClient {
 
-int32_t CRestClient::ImportThroughInterface(IDataBoundObject* object, const uint8_t* bytes,
-                                            uint32_t length, bool second) noexcept {
-  if (importInterface != nullptr) {
-    importInterface->Release();
-    importInterface = nullptr;
-  }
-  if (createGridletInterface != nullptr) {
-    importInterface =
-        static_cast<IGridletImport*>(createGridletInterface(object, kGridletModeImport));
-  }
-  if (importInterface == nullptr) return kStatusFailed;
-  // The interface stays until the next import or the client's end.
-  return second ? importInterface->Import2(bytes, length) : importInterface->Import(bytes, length);
-}
-
 int32_t CRestClient::ImportData(IDataBoundObject* object, const uint8_t* bytes,
                                 uint32_t length) noexcept {
-  return ImportThroughInterface(object, bytes, length, false);
+  return dataBound.Import(object, bytes, length, false);
 }
 
 int32_t CRestClient::ImportData2(IDataBoundObject* object, const uint8_t* bytes,
                                  uint32_t length) noexcept {
-  return ImportThroughInterface(object, bytes, length, true);
+  return dataBound.Import(object, bytes, length, true);
 }
 
 const char16_t* CRestClient::ExportObjectText(IDataBoundObject* object) noexcept {
@@ -43,27 +28,31 @@ const char16_t* CRestClient::ExportObjectText(IDataBoundObject* object) noexcept
 // the object of the submission that is running.
 const char16_t* CRestClient::ExportDataA(IDataBoundObject*, int32_t value1, int32_t value2,
                                          int32_t value3, int32_t value4, int32_t value5) noexcept {
-  if (exportInterface == nullptr) return nullptr;
-  return exportInterface->ExportA(value1, value2, value3, value4, value5);
+  IGridletExport* running = dataBound.RunningExport();
+  if (running == nullptr) return nullptr;
+  return running->ExportA(value1, value2, value3, value4, value5);
 }
 
 const char16_t* CRestClient::ExportDataB(IDataBoundObject*, int32_t value1,
                                          int32_t value2) noexcept {
-  if (exportInterface == nullptr) return nullptr;
-  return exportInterface->ExportB(value1, value2);
+  IGridletExport* running = dataBound.RunningExport();
+  if (running == nullptr) return nullptr;
+  return running->ExportB(value1, value2);
 }
 
 const char16_t* CRestClient::ExportDataC(IDataBoundObject*, int32_t value1, int32_t value2,
                                          int32_t value3) noexcept {
-  if (exportInterface == nullptr) return nullptr;
-  return exportInterface->ExportC(value1, value2, value3);
+  IGridletExport* running = dataBound.RunningExport();
+  if (running == nullptr) return nullptr;
+  return running->ExportC(value1, value2, value3);
 }
 
 const char16_t* CRestClient::ExportDataD(IDataBoundObject*, int32_t value1, int32_t value2,
                                          int32_t value3, int32_t value4, int32_t value5,
                                          int32_t value6) noexcept {
-  if (exportInterface == nullptr) return nullptr;
-  return exportInterface->ExportD(value1, value2, value3, value4, value5, value6);
+  IGridletExport* running = dataBound.RunningExport();
+  if (running == nullptr) return nullptr;
+  return running->ExportD(value1, value2, value3, value4, value5, value6);
 }
 
 }  // namespace RESTClient

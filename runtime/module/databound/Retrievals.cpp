@@ -3,41 +3,14 @@
 // coding undone). With a token request the request carries a token
 // obtained for it.
 #include "module/CRestClient.h"
+#include "module/oauth/TokenAuthorization.h"
 #include "module/request/HeaderBlock.h"
 #include "restclient/StatusCodes.h"
-#include "restclient/TextEncoding.h"
 
 namespace RESTClient {
-namespace {
-constexpr int32_t kHttpOk = 200;
-}  // namespace
-
-int32_t CRestClient::SendFetchRequest(const FetchRequest& request) noexcept {
-  // A count without bytes goes to SendBytes too, which refuses it: the host
-  // meant a body, so an empty POST would be the wrong request.
-  if (request.count != 0) {
-    return transport->SendBytes(request.method, request.url, request.bytes, request.count);
-  }
-  if (request.text != nullptr && request.text[0] != 0) {
-    return transport->SendText(request.method, request.url, request.text, EncodingUtf8);
-  }
-  return transport->SendNoBody(request.method, request.url);
-}
-
-CRestClient::FetchResult CRestClient::Fetch(const FetchRequest& request) noexcept {
-  const int32_t sent = SendFetchRequest(request);
-  if (sent != kStatusSuccess) return {sent, nullptr, 0};
-  if (GetResponseStatusCode() != kHttpOk) return {kStatusFailed, nullptr, 0};
-  FetchResult result{kStatusSuccess, nullptr, 0};
-  const int32_t status = transport->GetResponseBytes(&result.bytes, &result.count);
-  if (status != kStatusSuccess) return {status, nullptr, 0};
-  if (result.bytes == nullptr) return {kStatusFailed, nullptr, 0};
-  return result;
-}
-
 int32_t CRestClient::ImportBody(IDataBoundObject* object, const uint8_t* bytes, uint32_t count,
                                 bool second) {
-  const int32_t undone = UndoContentEncoding(bytes, count);
+  const int32_t undone = response.UndoContentEncoding(*transport, bytes, count);
   if (undone != kStatusSuccess) return undone;
   // Without a delegate nothing is imported, and a retrieval that imported
   // nothing never reports success.
@@ -46,27 +19,21 @@ int32_t CRestClient::ImportBody(IDataBoundObject* object, const uint8_t* bytes, 
     result = second ? delegate->ImportData2(object, bytes, count)
                     : delegate->ImportData(object, bytes, count);
   }
-  FreeDecompressedData();
+  response.FreeDecompressed();
   return result;
-}
-
-void CRestClient::ResetAuthorization() {
-  RemoveAuthorizationHeader();
-  if (bearerToken != nullptr && bearerToken[0] != 0) {
-    SetAuthorizationHeader(WideString(bearerToken));
-  }
 }
 
 int32_t CRestClient::Retrieve(IDataBoundObject* object, const FetchRequest& request,
                               ITokenRequest* tokenRequest, bool second) noexcept {
   if (!transport) return kStatusFailed;
   try {
-    const FetchResult fetched =
-        tokenRequest != nullptr ? AuthorizedFetch(request, tokenRequest) : Fetch(request);
+    const FetchResult fetched = tokenRequest != nullptr
+                                    ? AuthorizedFetch(*transport, request, tokenRequest)
+                                    : Fetch(*transport, request);
     int32_t status = fetched.status;
     if (status == kStatusSuccess) status = ImportBody(object, fetched.bytes, fetched.count, second);
     // The slot-2 forms take no token request and leave the headers alone.
-    if (!second) ResetAuthorization();
+    if (!second) bearer.PutBack(Headers());
     return status;
   } catch (...) {
     return kStatusFailed;

@@ -10,22 +10,13 @@ template <class Export>
 int32_t CRestClient::SubmitExport(const WideString& url, const char16_t** out,
                                   IDataBoundObject* object, Export exportText) noexcept {
   if (!transport || delegate == nullptr || HoldsNul(url)) return kStatusFailed;
-  if (exportInterface != nullptr) {
-    exportInterface->Release();
-    exportInterface = nullptr;
-  }
-  if (createGridletInterface != nullptr) {
-    exportInterface =
-        static_cast<IGridletExport*>(createGridletInterface(object, kGridletModeExport));
-  }
-  if (exportInterface == nullptr) return kStatusNoExportText;
+  if (dataBound.BeginExport(object) == nullptr) return kStatusNoExportText;
   const char16_t* text = exportText();
   const int32_t status = (text == nullptr || text[0] == 0)
                              ? kStatusNoExportText
                              : SendRequestWithBody(u"POST", url.c_str(), text, out);
   // The interface lives only as long as the submission, whatever it gave.
-  exportInterface->Release();
-  exportInterface = nullptr;
+  dataBound.ReleaseExport();
   return status;
 }
 

@@ -5,97 +5,84 @@
 // which forgets a token that did not lead to status 200 and tries once
 // more with a new one after a 401.
 #include "module/CRestClient.h"
+#include "module/oauth/TokenAuthorization.h"
 #include "module/oauth/TokenManager.h"
 #include "restclient/StatusCodes.h"
 
 namespace RESTClient {
 namespace {
 
-constexpr int32_t kHttpOk = 200;
 constexpr int32_t kHttpUnauthorized = 401;
 
 }  // namespace
 
-// Puts a token for `request` into the Authorization header; false when none
-// can be obtained.
-bool CRestClient::AuthorizeWith(ITokenRequest* request) {
+bool AuthorizeWith(HeaderEditor headers, ITokenRequest* request) {
   TokenManager* manager = GetTokenManager();
   if (manager == nullptr) return false;
   WideString token;
   if (GetCachedToken(*manager, request, token) != kStatusSuccess) return false;
-  SetAuthorizationHeader(token);
+  headers.SetBearerAuthorization(token);
   return true;
 }
 
 // After a send with a token: a 401 says the token is no good (expired
 // early, revoked, or cached forever for want of a lifetime). It is
 // forgotten, not retried: the send's result is the host's to read.
-int32_t CRestClient::ForgetRefusedToken(ITokenRequest* request, int32_t sent) {
+int32_t ForgetRefusedToken(IHttpClient& transport, ITokenRequest* request, int32_t sent) {
   if (request == nullptr || sent != kStatusSuccess) return sent;
-  if (GetResponseStatusCode() != kHttpUnauthorized) return sent;
+  if (transport.GetStatusCode() != kHttpUnauthorized) return sent;
   if (TokenManager* manager = GetTokenManager()) DropCachedToken(*manager, request);
   return sent;
+}
+
+FetchResult AuthorizedFetch(IHttpClient& transport, const FetchRequest& request,
+                            ITokenRequest* tokenRequest) {
+  TokenManager* manager = GetTokenManager();
+  for (int32_t retriesLeft = 1;; --retriesLeft) {
+    if (manager == nullptr || !AuthorizeWith(HeaderEditor(transport), tokenRequest)) {
+      return {kStatusNoAccessToken, nullptr, 0};
+    }
+    const int32_t sent = SendFetchRequest(transport, request);
+    if (sent != kStatusSuccess) {
+      DropCachedToken(*manager, tokenRequest);
+      return {sent, nullptr, 0};
+    }
+    const int32_t status = transport.GetStatusCode();
+    if (status == kHttpOk) return ReadOkBody(transport);
+    // The token did not do: forget it, and after a 401 try a new one once.
+    DropCachedToken(*manager, tokenRequest);
+    if (status != kHttpUnauthorized || retriesLeft == 0) return {status, nullptr, 0};
+  }
+}
+
+template <class Send>
+int32_t CRestClient::AuthorizedSend(ITokenRequest* request, Send send) noexcept {
+  if (!transport) return kStatusFailed;
+  try {
+    if (request != nullptr && !AuthorizeWith(Headers(), request)) return kStatusNoAccessToken;
+    return ForgetRefusedToken(*transport, request, send(*transport));
+  } catch (...) {
+    return kStatusFailed;
+  }
 }
 
 int32_t CRestClient::AuthorizedSendBytes(const char16_t* method, const char16_t* url,
                                          const uint8_t* bytes, uint32_t count,
                                          ITokenRequest* request) noexcept {
-  if (!transport) return kStatusFailed;
-  try {
-    if (request != nullptr && !AuthorizeWith(request)) return kStatusNoAccessToken;
-    return ForgetRefusedToken(request, transport->SendBytes(method, url, bytes, count));
-  } catch (...) {
-    return kStatusFailed;
-  }
+  return AuthorizedSend(
+      request, [&](IHttpClient& http) { return http.SendBytes(method, url, bytes, count); });
 }
 
 int32_t CRestClient::AuthorizedSendText(const char16_t* method, const char16_t* url,
                                         const char16_t* text, int32_t encoding,
                                         ITokenRequest* request) noexcept {
-  if (!transport) return kStatusFailed;
-  try {
-    if (request != nullptr && !AuthorizeWith(request)) return kStatusNoAccessToken;
-    return ForgetRefusedToken(request, transport->SendText(method, url, text, encoding));
-  } catch (...) {
-    return kStatusFailed;
-  }
+  return AuthorizedSend(
+      request, [&](IHttpClient& http) { return http.SendText(method, url, text, encoding); });
 }
 
 int32_t CRestClient::AuthorizedSendNoBody(const char16_t* method, const char16_t* url,
                                           ITokenRequest* request) noexcept {
-  if (!transport) return kStatusFailed;
-  try {
-    if (request != nullptr && !AuthorizeWith(request)) return kStatusNoAccessToken;
-    return ForgetRefusedToken(request, transport->SendNoBody(method, url));
-  } catch (...) {
-    return kStatusFailed;
-  }
-}
-
-CRestClient::FetchResult CRestClient::AuthorizedFetch(const FetchRequest& request,
-                                                      ITokenRequest* tokenRequest) {
-  TokenManager* manager = GetTokenManager();
-  for (int32_t retriesLeft = 1;; --retriesLeft) {
-    if (manager == nullptr || !AuthorizeWith(tokenRequest)) {
-      return {kStatusNoAccessToken, nullptr, 0};
-    }
-    const int32_t sent = SendFetchRequest(request);
-    if (sent != kStatusSuccess) {
-      DropCachedToken(*manager, tokenRequest);
-      return {sent, nullptr, 0};
-    }
-    const int32_t status = GetResponseStatusCode();
-    if (status == kHttpOk) {
-      FetchResult result{kStatusSuccess, nullptr, 0};
-      const int32_t read = transport->GetResponseBytes(&result.bytes, &result.count);
-      if (read != kStatusSuccess) return {read, nullptr, 0};
-      if (result.bytes == nullptr) return {kStatusFailed, nullptr, 0};
-      return result;
-    }
-    // The token did not do: forget it, and after a 401 try a new one once.
-    DropCachedToken(*manager, tokenRequest);
-    if (status != kHttpUnauthorized || retriesLeft == 0) return {status, nullptr, 0};
-  }
+  return AuthorizedSend(request, [&](IHttpClient& http) { return http.SendNoBody(method, url); });
 }
 
 }  // namespace RESTClient

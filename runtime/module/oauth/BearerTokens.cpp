@@ -1,7 +1,8 @@
-// Bearer tokens set by the host. The client keeps a copy in bearerToken and
-// puts "Authorization: Bearer <token>" into the request headers.
+// Bearer tokens set by the host. The client keeps a copy and puts
+// "Authorization: Bearer <token>" into the request headers.
 #include "module/CRestClient.h"
 #include "module/HostMemory.h"
+#include "module/oauth/BearerAuthorization.h"
 #include "restclient/StatusCodes.h"
 
 namespace RESTClient {
@@ -22,26 +23,37 @@ int32_t CheckTokenText(const char16_t* token) {
 
 }  // namespace
 
-int32_t CRestClient::StoreBearerToken(const char16_t* token, int32_t emptyTokenStatus) noexcept {
-  ShrRelease(bearerToken);
-  bearerToken = nullptr;
-  if (!transport) return kStatusFailed;
+int32_t BearerAuthorization::Store(HeaderEditor headers, const char16_t* token,
+                                   int32_t emptyTokenStatus) noexcept {
+  Forget();
   try {
     if (token == nullptr || token[0] == 0) {
-      RemoveAuthorizationHeader();
+      headers.RemoveAuthorization();
       return emptyTokenStatus;
     }
     if (CheckTokenText(token) != kStatusSuccess) return kStatusFailed;
     const size_t length = TextLength(token);
-    bearerToken = CopyToHostText(token, length);
-    if (bearerToken == nullptr) return kStatusFailed;
-    SetAuthorizationHeader(WideString(bearerToken, length));
+    token_.reset(CopyToHostText(token, length));
+    if (!token_) return kStatusFailed;
+    headers.SetBearerAuthorization(std::u16string_view(token_.get(), length));
     return kStatusSuccess;
   } catch (...) {
-    ShrRelease(bearerToken);
-    bearerToken = nullptr;
+    Forget();
     return kStatusFailed;
   }
+}
+
+void BearerAuthorization::PutBack(HeaderEditor headers) {
+  headers.RemoveAuthorization();
+  if (token_ != nullptr && token_.get()[0] != 0) headers.SetBearerAuthorization(token_.get());
+}
+
+int32_t CRestClient::StoreBearerToken(const char16_t* token, int32_t emptyTokenStatus) noexcept {
+  if (!transport) {
+    bearer.Forget();
+    return kStatusFailed;
+  }
+  return bearer.Store(Headers(), token, emptyTokenStatus);
 }
 
 int32_t CRestClient::SetBearerToken(const char16_t* token) noexcept {

@@ -1,37 +1,11 @@
-// The request header operations. The headers live in the transport; to
-// replace or remove one line the client reads the whole block, cuts the line
-// out, empties the transport's headers and puts the rest back.
-#include <string_view>
-
+// The request header operations. The headers live in the transport; lines
+// are replaced and removed through a HeaderEditor.
 #include "module/CRestClient.h"
 #include "module/request/HeaderBlock.h"
+#include "module/request/TransportText.h"
 #include "restclient/StatusCodes.h"
 
 namespace RESTClient {
-namespace {
-constexpr char16_t kAuthorization[] = u"Authorization";
-constexpr std::u16string_view kBearerPrefix = u"Bearer ";
-}  // namespace
-
-WideString CRestClient::CopyRequestHeaderBlock() {
-  const char16_t* block = nullptr;
-  transport->GetRequestHeaderBlock(&block);
-  return block != nullptr ? WideString(block) : WideString();
-}
-
-void CRestClient::ReplaceRequestHeaders(const WideString& block) {
-  transport->RemoveAllRequestHeaders();
-  transport->PutRequestHeaderBlock(block.c_str());
-}
-
-bool CRestClient::CutRequestHeaderLine(const WideString& block, std::u16string_view name) {
-  const auto line = FindHeaderLine(block, name);
-  if (!line) return false;
-  WideString remaining(block, 0, line->begin);
-  remaining.append(block, line->end);
-  ReplaceRequestHeaders(remaining);
-  return true;
-}
 
 int32_t CRestClient::ClearRequestHeaders() noexcept {
   if (!transport) return kStatusFailed;
@@ -46,14 +20,7 @@ int32_t CRestClient::SetRequestHeader(const WideString& name, const WideString& 
   if (HoldsNul(name) || HoldsNul(value)) return kStatusFailed;
   if (replace == 0) return transport->AddRequestHeader(name.c_str(), value.c_str());
   try {
-    const WideString newValue(TrimBlanks(value));
-    if (newValue.empty()) return kStatusFailed;
-    const WideString block = CopyRequestHeaderBlock();
-    const bool cut = !block.empty() && CutRequestHeaderLine(block, name);
-    const int32_t status = transport->AddRequestHeader(name.c_str(), newValue.c_str());
-    // A refused header must not cost the line it was meant to replace.
-    if (status != kStatusSuccess && cut) ReplaceRequestHeaders(block);
-    return status;
+    return Headers().ReplaceLine(name, value);
   } catch (...) {
     return kStatusFailed;
   }
@@ -78,18 +45,6 @@ const WideString& CRestClient::GetRequestHeaders() noexcept {
   const char16_t* block = nullptr;
   transport->GetRequestHeaderBlock(&block);
   return CopyTransportText(headerBlockResult, kStatusSuccess, block);
-}
-
-void CRestClient::SetAuthorizationHeader(const WideString& token) {
-  WideString value(kBearerPrefix);
-  value.append(token);
-  RemoveAuthorizationHeader();
-  transport->AddRequestHeader(kAuthorization, value.c_str());
-}
-
-void CRestClient::RemoveAuthorizationHeader() {
-  const WideString block = CopyRequestHeaderBlock();
-  if (!block.empty()) CutRequestHeaderLine(block, kAuthorization);
 }
 
 }  // namespace RESTClient

@@ -3,20 +3,11 @@
 // among the values of the first).
 #include "module/CRestClient.h"
 #include "module/request/HeaderBlock.h"
+#include "module/request/TransportText.h"
 #include "restclient/GzipOutputLimit.h"
 #include "restclient/StatusCodes.h"
 
 namespace RESTClient {
-
-const WideString& CRestClient::CopyTransportText(WideString& result, int32_t status,
-                                                 const char16_t* text) {
-  try {
-    if (status == kStatusSuccess && text != nullptr) result.assign(text);
-  } catch (...) {
-    result.clear();  // without memory the lookup reports nothing
-  }
-  return result;
-}
 
 const WideString& CRestClient::GetResponseHeader(const WideString& name) noexcept {
   headerValueResult.clear();
@@ -54,7 +45,7 @@ int32_t CRestClient::SetTransportOptionA(int32_t value) noexcept {
   if (!transport) return kStatusFailed;
   if (value >= kGzipOutputLimitOption &&
       value <= kGzipOutputLimitOption + kGzipOutputLimitMostMebibytes) {
-    return SetGzipOutputLimit(value - kGzipOutputLimitOption);
+    return response.SetGzipOutputLimit(value - kGzipOutputLimitOption);
   }
   return transport->SetOptionA(value);
 }

@@ -1,15 +1,14 @@
 // One HTTP exchange: the body goes out in the charset that the request's
 // Content-Type names (as text for the transport to send as UTF-8 when it
-// names none), and the response body comes back decoded into responseText.
+// names none), and the response body comes back decoded into the response text.
 //
 // The out pointer may be null (the host wants the status only). Once the
-// previous responseText is released, every way out writes the out pointer:
+// previous response text is released, every way out writes the out pointer:
 // the new text, or null when there is none, so that the host never keeps a
 // pointer to the released text.
 #include "module/CRestClient.h"
 #include "module/request/BodyEncoding.h"
-#include "module/request/ResponseDecoding.h"
-#include "restclient/SharedRuntime.h"
+#include "module/request/MessageCharset.h"
 #include "restclient/StatusCodes.h"
 #include "restclient/TextEncoding.h"
 
@@ -19,15 +18,9 @@ namespace {
 constexpr int32_t kHttpUnauthorized = 401;
 }  // namespace
 
-void CRestClient::ReleaseResponseText(const char16_t** out) noexcept {
-  ShrRelease(responseText);
-  responseText = nullptr;
-  if (out != nullptr) *out = nullptr;
-}
-
 int32_t CRestClient::FinishSend(int32_t sendStatus, WideString& charset, const char16_t** out) {
   if (sendStatus != kStatusSuccess) return sendStatus;
-  if (bearerToken != nullptr && transport->GetStatusCode() == kHttpUnauthorized) {
+  if (bearer.IsSet() && transport->GetStatusCode() == kHttpUnauthorized) {
     return kStatusUnauthorized;
   }
   const uint8_t* body = nullptr;
@@ -36,27 +29,25 @@ int32_t CRestClient::FinishSend(int32_t sendStatus, WideString& charset, const c
   if (status != kStatusSuccess) return status;
   if (body == nullptr || length == 0) return kStatusSuccess;
   // The request's charset stays in force unless the response names another.
-  GetResponseCharset(charset);
-  const int32_t decoded = DecodeResponseBody(charset, body, length, &responseText);
-  if (out != nullptr) *out = responseText;
-  return decoded;
+  ReadResponseCharset(*transport, charset);
+  return response.DecodeText(charset, body, length, out);
 }
 
 int32_t CRestClient::SendRequestWithBody(const char16_t* method, const char16_t* url,
                                          const char16_t* body, const char16_t** out) noexcept {
   if (!transport) return kStatusFailed;
-  ReleaseResponseText(out);
+  response.ReleaseText(out);
   try {
     WideString charset;
-    GetRequestCharset(charset);
+    ReadRequestCharset(*transport, charset);
     int32_t sendStatus;
     if (!charset.empty()) {
-      uint8_t* bytes = nullptr;
+      uint8_t* encodedBytes = nullptr;
       uint32_t length = 0;
-      const int32_t encoded = EncodeRequestBody(charset, body, &bytes, &length);
+      const int32_t encoded = EncodeRequestBody(charset, body, &encodedBytes, &length);
+      const HostBlock<uint8_t> bytes(encodedBytes);
       if (encoded != kStatusSuccess) return encoded;
-      sendStatus = transport->SendBytes(method, url, bytes, length);
-      ShrRelease(bytes);
+      sendStatus = transport->SendBytes(method, url, bytes.get(), length);
     } else {
       sendStatus = transport->SendText(method, url, body, EncodingUtf8);
     }
@@ -69,7 +60,7 @@ int32_t CRestClient::SendRequestWithBody(const char16_t* method, const char16_t*
 int32_t CRestClient::SendRequestWithoutBody(const char16_t* method, const char16_t* url,
                                             const char16_t** out) noexcept {
   if (!transport) return kStatusFailed;
-  ReleaseResponseText(out);
+  response.ReleaseText(out);
   try {
     WideString charset;
     return FinishSend(transport->SendNoBody(method, url), charset, out);

@@ -1,0 +1,15 @@
+// The charsets that the Content-Type of the request and of the response
+// name, as the transport holds them (see ContentTypeCharset.h).
+#pragma once
+
+#include "module/components/IHttpClient.h"
+#include "restclient/WideString.h"
+
+namespace RESTClient {
+
+// Sets `charset` to the request's charset; leaves it when none is named.
+void ReadRequestCharset(IHttpClient& transport, WideString& charset);
+// Sets `charset` to the response's charset; leaves it when none is named.
+void ReadResponseCharset(IHttpClient& transport, WideString& charset);
+
+}  // namespace RESTClient
