@@ -6,8 +6,8 @@
 #include "Diagnostics.h"
 #include "StatusMessages.h"
 #include "Utf8.h"
-#include "httpclient/TransportFailure.h"
 #include "restclient/StatusCodes.h"
+#include "restclient/TransportOptions.h"
 
 namespace RESTClient::host {
 

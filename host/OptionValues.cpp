@@ -7,9 +7,9 @@
 #include "ArgumentText.h"
 #include "CredentialHeaders.h"
 #include "Quoted.h"
-#include "httpclient/TransportFailure.h"
 #include "restclient/ITokenRequest.h"
 #include "restclient/TextEncoding.h"
+#include "restclient/TransportOptions.h"
 
 namespace RESTClient::host {
 

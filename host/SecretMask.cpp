@@ -1,7 +1,7 @@
 #include "SecretMask.h"
 
 #include "CredentialHeaders.h"
-#include "httpclient/CredentialNames.h"
+#include "restclient/CredentialNames.h"
 
 namespace RESTClient::host {
 

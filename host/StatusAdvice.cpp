@@ -1,9 +1,9 @@
 #include "StatusAdvice.h"
 
-#include "gridlet/GridletStatus.h"
-#include "httpclient/TransportFailure.h"
-#include "oauth/OAuthFailure.h"
+#include "restclient/GridletStatus.h"
+#include "restclient/OAuthFailure.h"
 #include "restclient/StatusCodes.h"
+#include "restclient/TransportFailure.h"
 
 namespace RESTClient::host {
 

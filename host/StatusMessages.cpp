@@ -1,11 +1,10 @@
 #include "StatusMessages.h"
 
 #include "StatusAdvice.h"
-#include "compression/CompressionFailure.h"
-#include "gridlet/GridletStatus.h"
-#include "httpclient/TransportFailure.h"
-#include "oauth/OAuthFailure.h"
+#include "restclient/GridletStatus.h"
+#include "restclient/OAuthFailure.h"
 #include "restclient/StatusCodes.h"
+#include "restclient/TransportFailure.h"
 
 namespace RESTClient::host {
 
@@ -18,7 +17,8 @@ struct CodeRange {
 };
 
 constexpr CodeRange kTransportCodes{-100, -199};
-constexpr CodeRange kCompressionCodes{-200, -299};
+// -200 ... are the compression component's, which never reach a host: the
+// module reports a failed decompression as -7, -16 or -17.
 constexpr CodeRange kGridletCodes{-300, -399};
 constexpr CodeRange kOAuthCodes{-400, -499};
 // The OAuth component's failures of the connection to the token endpoint.
@@ -57,7 +57,6 @@ const char* ModuleMeaning(int32_t status) {
 
 const char* StatusMeaning(int32_t status) {
   if (kTransportCodes.contains(status)) return TransportFailureText(status);
-  if (kCompressionCodes.contains(status)) return CompressionFailureText(status);
   if (kGridletCodes.contains(status)) return GridletStatusText(status);
   if (kOAuthCodes.contains(status)) return OAuthFailureText(status);
   return ModuleMeaning(status);

@@ -10,9 +10,10 @@
 namespace RESTClient::host {
 
 // The meaning of a status other than 1: the module's own codes, the
-// transport's (-100 ...), the compression component's (-200 ...), the
-// data-bound object component's (-300 ...) and the OAuth component's
-// (-400 ...); nullptr when the code is none of them.
+// transport's (-100 ...), the data-bound object component's (-300 ...) and
+// the OAuth component's (-400 ...), the values of the SDK; nullptr when the
+// code is none of them (the compression component's -200 ... among them,
+// which the module never hands on).
 const char* StatusMeaning(int32_t status);
 
 // What the run was doing when an operation failed; it chooses the advice.

@@ -17,8 +17,8 @@
 #include "SimdjsonReference.h"
 #include "TableDocument.h"
 #include "datatable/DataTable.h"
-#include "gridlet/GridletStatus.h"
 #include "module/components/IGridletInterface.h"
+#include "restclient/GridletStatus.h"
 
 namespace RESTClient::bench {
 

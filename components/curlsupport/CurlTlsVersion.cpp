@@ -2,17 +2,19 @@
 
 #include <curl/curl.h>
 
+#include "restclient/TlsMinimum.h"
+
 namespace RESTClient::curlsupport {
 
 long CurlSslVersion(int32_t tlsFloor) noexcept {
   switch (tlsFloor) {
-    case kTlsFloor10:
+    case kTlsMinimum10:
       return CURL_SSLVERSION_TLSv1_0;
-    case kTlsFloor11:
+    case kTlsMinimum11:
       return CURL_SSLVERSION_TLSv1_1;
-    case kTlsFloor13:
+    case kTlsMinimum13:
       return CURL_SSLVERSION_TLSv1_3;
-    case kTlsFloor12:
+    case kTlsMinimum12:
     default:
       return CURL_SSLVERSION_TLSv1_2;
   }

@@ -3,9 +3,9 @@
 #include <new>
 #include <optional>
 
-#include "GridletExportValues.h"
 #include "TableJsonWriter.h"
 #include "TableSelection.h"
+#include "restclient/GridletExportValues.h"
 
 namespace RESTClient {
 

@@ -2,10 +2,10 @@
 
 #include <new>
 
-#include "GridletStatus.h"
 #include "StagedTable.h"
 #include "StagedTableLoader.h"
 #include "TableParser.h"
+#include "restclient/GridletStatus.h"
 
 namespace RESTClient {
 

@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <cstdint>
 
-#include "GridletStatus.h"
+#include "restclient/GridletStatus.h"
 
 namespace RESTClient::gridlet {
 

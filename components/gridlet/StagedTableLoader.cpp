@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "GridletStatus.h"
 #include "ImportCaps.h"
 #include "Utf8ToUtf16.h"
+#include "restclient/GridletStatus.h"
 
 namespace RESTClient::gridlet {
 

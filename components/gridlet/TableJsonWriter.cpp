@@ -3,10 +3,10 @@
 #include <string_view>
 #include <vector>
 
-#include "GridletStatus.h"
 #include "ImportCaps.h"
 #include "JsonStringEscape.h"
 #include "JsonTextCheck.h"
+#include "restclient/GridletStatus.h"
 
 namespace RESTClient::gridlet {
 

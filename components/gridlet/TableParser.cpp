@@ -4,9 +4,9 @@
 #include <stdexcept>
 #include <string_view>
 
-#include "GridletStatus.h"
 #include "JsonReader.h"
 #include "TableSaxHandler.h"
+#include "restclient/GridletStatus.h"
 
 namespace RESTClient::gridlet {
 

@@ -1,7 +1,7 @@
 #include "TableSaxHandler.h"
 
-#include "GridletStatus.h"
 #include "JsonStringEscape.h"
+#include "restclient/GridletStatus.h"
 #include "restclient/IDataBoundObject.h"
 
 namespace RESTClient::gridlet {

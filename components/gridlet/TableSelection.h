@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <optional>
 
-#include "GridletExportValues.h"
+#include "restclient/GridletExportValues.h"
 #include "restclient/IDataBoundObject.h"
 
 namespace RESTClient::gridlet {

@@ -39,8 +39,8 @@ std::u16string_view ConvertUtf8ToUtf16(std::string_view utf8, std::u16string& sc
           static_cast<char16_t>(((lead & 0x0F) << 12) | ((in[1] & 0x3Fu) << 6) | (in[2] & 0x3Fu));
       in += 3;
     } else {
-      const uint32_t point =
-          ((lead & 0x07) << 18) | ((in[1] & 0x3Fu) << 12) | ((in[2] & 0x3Fu) << 6) | (in[3] & 0x3Fu);
+      const uint32_t point = ((lead & 0x07) << 18) | ((in[1] & 0x3Fu) << 12) |
+                             ((in[2] & 0x3Fu) << 6) | (in[3] & 0x3Fu);
       *out++ = static_cast<char16_t>(0xD800 + ((point - 0x10000) >> 10));
       *out++ = static_cast<char16_t>(0xDC00 + ((point - 0x10000) & 0x3FF));
       in += 4;

@@ -4,11 +4,12 @@
 #include <new>
 #include <string_view>
 
-#include "TransportFailure.h"
 #include "TransportSettings.h"
 #include "WireText.h"
 #include "restclient/Export.h"
 #include "restclient/TextEncoding.h"
+#include "restclient/TransportFailure.h"
+#include "restclient/TransportOptions.h"
 
 namespace RESTClient {
 
@@ -113,17 +114,9 @@ void CHttpClient::DestroyClient() noexcept {
 // --- Options ---------------------------------------------------------------
 
 int32_t CHttpClient::SetOptionA(int32_t value) noexcept {
-  switch (value) {
-    case kTlsMinimumDefault:
-    case kTlsMinimum10:
-    case kTlsMinimum11:
-    case kTlsMinimum12:
-    case kTlsMinimum13:
-      options_.tlsMinimum = value;
-      return 1;
-    default:
-      return kTransportInvalidArgument;
-  }
+  if (!IsTlsMinimum(value)) return kTransportInvalidArgument;
+  options_.tlsMinimum = value;
+  return 1;
 }
 
 int32_t CHttpClient::SetOptionB(int32_t value) noexcept {

@@ -10,10 +10,11 @@
 #include "AsciiText.h"
 #include "CurlFailure.h"
 #include "CurlOrigin.h"
-#include "TransportFailure.h"
 #include "curlsupport/CurlGlobalInit.h"
 #include "curlsupport/CurlHandles.h"
 #include "curlsupport/CurlTlsVersion.h"
+#include "restclient/TransportFailure.h"
+#include "restclient/TransportOptions.h"
 
 namespace RESTClient::transport {
 
@@ -135,12 +136,6 @@ size_t OnBodyBytes(char* data, size_t size, size_t count, void* userData) noexce
   }
   return 0;
 }
-
-// The transport's TLS minimums are the shared floor numbers.
-static_assert(kTlsMinimum10 == curlsupport::kTlsFloor10 &&
-              kTlsMinimum11 == curlsupport::kTlsFloor11 &&
-              kTlsMinimum12 == curlsupport::kTlsFloor12 &&
-              kTlsMinimum13 == curlsupport::kTlsFloor13);
 
 // Whether a URL as libcurl's URL parser writes it (scheme in lower case)
 // is an http or https one.

@@ -2,8 +2,8 @@
 
 #include <string_view>
 
-#include "TransportFailure.h"
 #include "curlsupport/CurlFailureKind.h"
+#include "restclient/TransportFailure.h"
 
 namespace RESTClient::transport {
 

@@ -4,8 +4,8 @@
 #include <string_view>
 
 #include "AsciiText.h"
-#include "CredentialNames.h"
 #include "curlsupport/CurlHeaderLine.h"
+#include "restclient/CredentialNames.h"
 
 namespace RESTClient::transport {
 

@@ -52,7 +52,7 @@ struct ExchangeRequest {
 };
 
 struct ExchangeOptions {
-  int32_t tlsMinimum = 0;              // a kTlsMinimum* value
+  int32_t tlsMinimum = 0;              // a kTlsMinimum* value (restclient/TlsMinimum.h)
   int32_t timeoutSeconds = 0;          // whole exchange; 0 = no limit
   uint32_t responseLimit = 0;          // largest body accepted, bytes
   int32_t connectTimeoutSeconds = 30;  // connecting alone

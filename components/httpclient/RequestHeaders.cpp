@@ -1,6 +1,6 @@
 #include "RequestHeaders.h"
 
-#include "TransportFailure.h"
+#include "restclient/TransportFailure.h"
 
 namespace RESTClient::transport {
 

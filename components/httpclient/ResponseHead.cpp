@@ -3,7 +3,7 @@
 #include <limits>
 
 #include "AsciiText.h"
-#include "TransportFailure.h"
+#include "restclient/TransportFailure.h"
 
 namespace RESTClient::transport {
 

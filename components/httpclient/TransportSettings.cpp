@@ -1,6 +1,6 @@
 #include "TransportSettings.h"
 
-#include "TransportFailure.h"
+#include "restclient/TransportOptions.h"
 
 namespace RESTClient::transport {
 

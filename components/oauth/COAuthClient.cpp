@@ -4,12 +4,12 @@
 #include <utility>
 
 #include "CTokenResponse.h"
-#include "OAuthFailure.h"
 #include "TokenAnswer.h"
 #include "TokenEndpoint.h"
 #include "TokenRequestFields.h"
 #include "TokenRequestForm.h"
 #include "restclient/Export.h"
+#include "restclient/OAuthFailure.h"
 
 namespace RESTClient {
 

@@ -1,7 +1,7 @@
 #include "ClientAuthentication.h"
 
 #include "Base64.h"
-#include "OAuthFailure.h"
+#include "restclient/OAuthFailure.h"
 
 namespace RESTClient::oauth {
 

@@ -6,13 +6,13 @@
 #include <memory>
 #include <new>
 
-#include "OAuthFailure.h"
 #include "TokenEndpoint.h"
 #include "curlsupport/CurlFailureKind.h"
 #include "curlsupport/CurlGlobalInit.h"
 #include "curlsupport/CurlHandles.h"
 #include "curlsupport/CurlHeaderLine.h"
 #include "curlsupport/CurlTlsVersion.h"
+#include "restclient/OAuthFailure.h"
 
 namespace RESTClient::oauth {
 
@@ -42,12 +42,6 @@ size_t OnBodyBytes(char* data, size_t size, size_t count, void* userData) noexce
   }
   return total;
 }
-
-// The secure protocols of a token request are the shared floor numbers.
-static_assert(kSecureProtocolTls10 == curlsupport::kTlsFloor10 &&
-              kSecureProtocolTls11 == curlsupport::kTlsFloor11 &&
-              kSecureProtocolTls12 == curlsupport::kTlsFloor12 &&
-              kSecureProtocolTls13 == curlsupport::kTlsFloor13);
 
 int32_t MapCurlCode(CURLcode code) noexcept {
   using curlsupport::CurlFailureKind;

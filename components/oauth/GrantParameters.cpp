@@ -3,7 +3,7 @@
 #include <array>
 #include <string_view>
 
-#include "OAuthFailure.h"
+#include "restclient/OAuthFailure.h"
 
 namespace RESTClient::oauth {
 

@@ -2,7 +2,7 @@
 
 #include <string_view>
 
-#include "OAuthFailure.h"
+#include "restclient/OAuthFailure.h"
 
 #ifndef RESTCLIENT_VERSION
 #error "RESTCLIENT_VERSION must be defined by the build"

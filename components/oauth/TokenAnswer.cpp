@@ -4,10 +4,10 @@
 
 #include "ErrorText.h"
 #include "ExpiresIn.h"
-#include "OAuthFailure.h"
 #include "TopLevelJson.h"
 #include "Utf8Text.h"
 #include "module/oauth/B64Token.h"
+#include "restclient/OAuthFailure.h"
 
 namespace RESTClient::oauth {
 

@@ -2,7 +2,7 @@
 
 #include <string_view>
 
-#include "OAuthFailure.h"
+#include "restclient/OAuthFailure.h"
 
 namespace RESTClient::oauth {
 

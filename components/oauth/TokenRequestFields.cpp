@@ -1,7 +1,7 @@
 #include "TokenRequestFields.h"
 
-#include "OAuthFailure.h"
 #include "Utf8Text.h"
+#include "restclient/OAuthFailure.h"
 
 namespace RESTClient::oauth {
 

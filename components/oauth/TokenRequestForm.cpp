@@ -6,9 +6,9 @@
 #include "ClientAuthentication.h"
 #include "FormEncoding.h"
 #include "GrantParameters.h"
-#include "OAuthFailure.h"
 #include "RequestHeaders.h"
 #include "TokenLocation.h"
+#include "restclient/OAuthFailure.h"
 
 namespace RESTClient::oauth {
 

@@ -22,10 +22,10 @@
 
 #include "datatable/DataTable.h"
 #include "gridlet/CGridletImport.h"
-#include "gridlet/GridletStatus.h"
 #include "gridlet/ImportCaps.h"
 #include "gridlet/JsonTextCheck.h"
 #include "platform/Utf8CodePoint.h"
+#include "restclient/GridletStatus.h"
 #include "support/FuzzCheck.h"
 #include "support/FuzzInput.h"
 

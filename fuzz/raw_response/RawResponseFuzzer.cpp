@@ -19,10 +19,10 @@
 #include <string>
 
 #include "OneAnswerServer.h"
-#include "httpclient/TransportFailure.h"
 #include "restclient/GzipOutputLimit.h"
 #include "restclient/RestClientModule.h"
 #include "restclient/StatusCodes.h"
+#include "restclient/TransportFailure.h"
 #include "support/FuzzCheck.h"
 
 namespace {

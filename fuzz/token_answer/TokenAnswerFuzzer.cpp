@@ -20,11 +20,11 @@
 
 #include "module/oauth/B64Token.h"
 #include "oauth/ExpiresIn.h"
-#include "oauth/OAuthFailure.h"
 #include "oauth/SecretRedaction.h"
 #include "oauth/TokenAnswer.h"
 #include "oauth/TopLevelJson.h"
 #include "oauth/Utf8Text.h"
+#include "restclient/OAuthFailure.h"
 #include "support/FuzzCheck.h"
 #include "support/FuzzInput.h"
 

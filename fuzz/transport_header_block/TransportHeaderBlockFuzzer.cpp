@@ -22,7 +22,7 @@
 #include "httpclient/ChunkedBody.h"
 #include "httpclient/RequestHeaders.h"
 #include "httpclient/ResponseHead.h"
-#include "httpclient/TransportFailure.h"
+#include "restclient/TransportFailure.h"
 #include "support/FuzzCheck.h"
 #include "support/FuzzInput.h"
 

@@ -22,7 +22,7 @@
 
 #include "DataTable.h"
 #include "DisplayWidth.h"
-#include "platform/Utf8CodePoint.h"
+#include "text/Utf8Encode.h"
 
 namespace RESTClient {
 
@@ -71,7 +71,7 @@ Shown Show(std::u16string_view text, bool right) {
     } else if (unit >= 0xD800 && unit <= 0xDFFF) {
       point = 0xFFFD;
     }
-    platform::AppendUtf8(shown.utf8, point);
+    text::AppendUtf8(shown.utf8, point);
     shown.width += static_cast<size_t>(DisplayWidth(point));
   }
   return shown;

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "gridlet/GridletStatus.h"
+#include "restclient/GridletStatus.h"
 
 namespace RESTClient {
 

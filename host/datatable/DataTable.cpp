@@ -5,8 +5,7 @@
 #include <cmath>
 
 #include "CellText.h"
-#include "gridlet/TableJsonWriter.h"
-#include "gridlet/TableSelection.h"
+#include "JsonText.h"
 
 namespace RESTClient {
 
@@ -229,8 +228,7 @@ int32_t DataTable::GetText(const char16_t** text) noexcept {
   if (text == nullptr) return -1;
   *text = nullptr;
   if (!textCurrent_) {
-    const std::optional<gridlet::TableSelection> all = gridlet::SelectWholeTable(*this);
-    if (!all || !gridlet::WriteTableJson(*this, *all, text_)) {
+    if (!WriteJsonText(*this, text_)) {
       text_.clear();
       return -1;
     }

@@ -79,9 +79,10 @@ class IRestClient : public IRestClientDelegate {
   /* 36 */ virtual int32_t GetResponseBody(const uint8_t** bytes, uint32_t* length) noexcept = 0;
   /* 37 */ virtual int32_t GetResponseTextAs(const char16_t** out, int32_t encoding) noexcept = 0;
   /* 38 */ virtual int32_t GetResponseText(const char16_t** out) noexcept = 0;
-  // The transport's minimum TLS version, or the client's own gzip output
-  // limit for the values of GzipOutputLimit.h.
+  // The transport's minimum TLS version (TransportOptions.h), or the
+  // client's own gzip output limit for the values of GzipOutputLimit.h.
   /* 39 */ virtual int32_t SetTransportOptionA(int32_t value) noexcept = 0;
+  // The transport's time-out of an exchange, in seconds (TransportOptions.h).
   /* 40 */ virtual int32_t SetTransportOptionB(int32_t value) noexcept = 0;
   /* 41 */ virtual void Destroy() noexcept = 0;
 

@@ -18,6 +18,8 @@
 
 #include <cstdint>
 
+#include "restclient/TlsMinimum.h"
+
 namespace RESTClient {
 
 // SetClientAuthentication: how a confidential client (client id and client
@@ -27,12 +29,13 @@ inline constexpr int32_t kClientAuthenticationBasic = 0;  // HTTP Basic, RFC 674
 inline constexpr int32_t kClientAuthenticationBody = 1;  // "client_id", "client_secret" in the body
 
 // SetSecureProtocol: the minimum TLS version of the connection to the token
-// endpoint (the same numbers as the transport's minimum TLS option).
-inline constexpr int32_t kSecureProtocolDefault = 0;  // TLS 1.2
-inline constexpr int32_t kSecureProtocolTls10 = 10;
-inline constexpr int32_t kSecureProtocolTls11 = 11;
-inline constexpr int32_t kSecureProtocolTls12 = 12;
-inline constexpr int32_t kSecureProtocolTls13 = 13;
+// endpoint, in the numbers of every minimum TLS version (TlsMinimum.h), so
+// that a host hands the same value to the transport option and here.
+inline constexpr int32_t kSecureProtocolDefault = kTlsMinimumDefault;  // TLS 1.2
+inline constexpr int32_t kSecureProtocolTls10 = kTlsMinimum10;
+inline constexpr int32_t kSecureProtocolTls11 = kTlsMinimum11;
+inline constexpr int32_t kSecureProtocolTls12 = kTlsMinimum12;
+inline constexpr int32_t kSecureProtocolTls13 = kTlsMinimum13;
 
 // The id of the module's message (LoadIDString) that a host shows when
 // SetSecureProtocol refuses a value.
@@ -52,8 +55,7 @@ constexpr bool IsClientAuthentication(int32_t style) noexcept {
 }
 
 constexpr bool IsSecureProtocol(int32_t value) noexcept {
-  return value == kSecureProtocolDefault ||
-         (value >= kSecureProtocolTls10 && value <= kSecureProtocolTls13);
+  return IsTlsMinimum(value);
 }
 
 constexpr bool IsTokenRequestTimeout(int32_t seconds) noexcept {

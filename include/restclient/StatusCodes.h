@@ -1,7 +1,10 @@
 // Status codes of the IRestClient operations. 1 is success, small negative
 // numbers are the module's own failures; any other value is an HTTP status
-// or a component's result handed on unchanged (see the transport's
-// TransportFailure.h for the values it reports). Never renumber a code.
+// or a component's result handed on unchanged: the transport's
+// (TransportFailure.h, -100 ...), the data-bound object component's
+// (GridletStatus.h, -300 ...) and the OAuth component's (OAuthFailure.h,
+// -400 ...). The compression component's results never reach a host: the
+// module reports them as -7, -16 and -17. Never renumber a code.
 #pragma once
 
 #include <cstdint>

@@ -4,7 +4,7 @@
 #include <set>
 
 #include "ExtractorFixture.h"
-#include "httpclient/TransportFailure.h"
+#include "restclient/TransportFailure.h"
 #include "support/GzipMaker.h"
 #include "support/SlotIndex.h"
 

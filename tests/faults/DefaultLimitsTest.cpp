@@ -9,8 +9,9 @@
 
 #include "FaultClient.h"
 #include "compression/CompressionFailure.h"
-#include "gridlet/GridletStatus.h"
-#include "httpclient/TransportFailure.h"
+#include "restclient/GridletStatus.h"
+#include "restclient/TransportFailure.h"
+#include "restclient/TransportOptions.h"
 #include "support/HostileServer.h"
 
 namespace RESTClient::test {

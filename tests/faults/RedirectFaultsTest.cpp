@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "FaultClient.h"
-#include "httpclient/TransportFailure.h"
 #include "restclient/StatusCodes.h"
+#include "restclient/TransportFailure.h"
 #include "support/HostileServer.h"
 #include "support/LoopbackServer.h"
 #include "support/WideText.h"

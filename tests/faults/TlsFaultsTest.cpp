@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "FaultClient.h"
-#include "httpclient/TransportFailure.h"
+#include "restclient/TransportFailure.h"
 #include "support/HostileServer.h"
 #include "support/TestCertificate.h"
 #include "support/TlsLoopbackServer.h"

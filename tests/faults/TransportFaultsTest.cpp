@@ -9,8 +9,8 @@
 #include <string>
 
 #include "FaultClient.h"
-#include "httpclient/TransportFailure.h"
 #include "restclient/StatusCodes.h"
+#include "restclient/TransportFailure.h"
 #include "support/HostileServer.h"
 #include "support/WideText.h"
 

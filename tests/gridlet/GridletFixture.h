@@ -12,9 +12,9 @@
 #include <string_view>
 
 #include "datatable/DataTable.h"
-#include "gridlet/GridletExportValues.h"
-#include "gridlet/GridletStatus.h"
 #include "module/components/IGridletInterface.h"
+#include "restclient/GridletExportValues.h"
+#include "restclient/GridletStatus.h"
 
 namespace RESTClient::test {
 

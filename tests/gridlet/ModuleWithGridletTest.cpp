@@ -7,8 +7,8 @@
 #include <string>
 
 #include "datatable/DataTable.h"
-#include "gridlet/GridletExportValues.h"
-#include "gridlet/GridletStatus.h"
+#include "restclient/GridletExportValues.h"
+#include "restclient/GridletStatus.h"
 #include "restclient/RestClientModule.h"
 #include "restclient/StatusCodes.h"
 #include "support/LoopbackServer.h"

@@ -7,9 +7,9 @@
 
 #include "CommandFailure.h"
 #include "CommandLine.h"
-#include "httpclient/TransportFailure.h"
 #include "restclient/ITokenRequest.h"
 #include "restclient/TextEncoding.h"
+#include "restclient/TransportOptions.h"
 
 namespace RESTClient::host {
 namespace {

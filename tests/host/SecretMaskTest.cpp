@@ -5,7 +5,7 @@
 #include <string>
 
 #include "SecretMask.h"
-#include "httpclient/CredentialNames.h"
+#include "restclient/CredentialNames.h"
 
 namespace RESTClient::host {
 namespace {

@@ -1,16 +1,15 @@
 // The meaning, advice and exit code of every status that an operation of
-// the run can answer: the module's, the transport's, the compression,
-// data-bound object and OAuth components'.
+// the run can answer: the module's, the transport's, the data-bound object
+// and OAuth components'.
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "StatusMessages.h"
-#include "compression/CompressionFailure.h"
-#include "gridlet/GridletStatus.h"
-#include "httpclient/TransportFailure.h"
-#include "oauth/OAuthFailure.h"
+#include "restclient/GridletStatus.h"
+#include "restclient/OAuthFailure.h"
 #include "restclient/StatusCodes.h"
+#include "restclient/TransportFailure.h"
 
 namespace RESTClient::host {
 namespace {
@@ -42,8 +41,10 @@ TEST(StatusMessages, ModuleAndComponentCodesAreModuleFailures) {
   // The module's code for a 401 to the bearer token is an HTTP error status.
   EXPECT_NE(StatusMeaning(kStatusUnauthorized), nullptr);
   EXPECT_EQ(ExitCodeForStatus(kStatusUnauthorized), kExitHttpError);
-  for (int32_t code = kCompressionExpansionTooLarge; code <= kCompressionFailed; ++code) {
-    EXPECT_STREQ(StatusMeaning(code), CompressionFailureText(code)) << code;
+  // The compression component's values (-200 ...) never reach a host: the
+  // module reports them as -7, -16 and -17.
+  for (int32_t code = -211; code <= -200; ++code) {
+    EXPECT_EQ(StatusMeaning(code), nullptr) << code;
     EXPECT_EQ(ExitCodeForStatus(code), kExitModule) << code;
   }
   for (int32_t code = kGridletBeyondCaps; code <= kGridletFailed; ++code) {

@@ -5,10 +5,11 @@
 #include <string>
 #include <vector>
 
-#include "httpclient/TransportFailure.h"
 #include "restclient/RestClientModule.h"
 #include "restclient/StatusCodes.h"
 #include "restclient/TextEncoding.h"
+#include "restclient/TransportFailure.h"
+#include "restclient/TransportOptions.h"
 #include "support/LoopbackServer.h"
 #include "support/WideText.h"
 

@@ -13,7 +13,7 @@
 
 #include "TokenRequest.h"
 #include "module/components/IOAuthClient.h"
-#include "oauth/OAuthFailure.h"
+#include "restclient/OAuthFailure.h"
 #include "support/LoopbackServer.h"
 
 namespace RESTClient::test {

@@ -5,8 +5,8 @@
 #include <string>
 #include <string_view>
 
-#include "platform/Utf8CodePoint.h"
 #include "restclient/WideString.h"
+#include "text/Utf8Encode.h"
 
 namespace RESTClient {
 
@@ -23,7 +23,7 @@ inline std::string ToUtf8(std::u16string_view text) {
     } else if (point >= 0xD800 && point <= 0xDFFF) {
       point = 0xFFFD;
     }
-    platform::AppendUtf8(out, point);
+    text::AppendUtf8(out, point);
   }
   return out;
 }

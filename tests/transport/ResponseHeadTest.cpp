@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "httpclient/TransportFailure.h"
+#include "restclient/TransportFailure.h"
 
 namespace RESTClient::transport {
 namespace {

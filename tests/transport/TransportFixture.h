@@ -10,8 +10,9 @@
 #include <string_view>
 #include <vector>
 
-#include "httpclient/TransportFailure.h"
 #include "module/components/IHttpClient.h"
+#include "restclient/TransportFailure.h"
+#include "restclient/TransportOptions.h"
 #include "support/LoopbackServer.h"
 
 namespace RESTClient::test {

@@ -7,7 +7,7 @@
 #include <map>
 #include <string>
 
-#include "httpclient/TransportFailure.h"
+#include "restclient/TransportOptions.h"
 
 namespace RESTClient::transport {
 namespace {

@@ -1,7 +1,8 @@
-// Results of the HTTP transport component (tqhttpclient190) other than 1.
-// They are negative and lie apart from the module's own codes (-1 to -15),
-// so a host can tell a transport failure from the module's when the module
-// hands one on unchanged. Never renumber a value.
+// Results of the HTTP transport component (tqhttpclient190) other than 1,
+// and the fixed limits behind them (the options and the time limits are in
+// TransportOptions.h). They are negative and lie apart from the module's
+// own codes (-1 to -17), so a host can tell a transport failure from the
+// module's when the module hands one on unchanged. Never renumber a value.
 #pragma once
 
 #include <cstddef>
@@ -21,7 +22,7 @@ inline constexpr int32_t kTransportTlsFailed = -103;
 // The exchange did not finish within the time-out (SetOptionB), or no
 // connection was made within the connect time-out
 // (kTransportConnectTimeoutSeconds unless kTransportConnectTimeoutVariable
-// says otherwise).
+// says otherwise; TransportOptions.h).
 inline constexpr int32_t kTransportTimedOut = -104;
 // The response body is larger than the response limit (SetResponseLimit),
 // or its Content-Length announces so.
@@ -58,32 +59,8 @@ inline constexpr int32_t kTransportRedirectRefused = -114;
 inline constexpr int32_t kTransportResponseHeadTooLarge = -115;
 // The transfer stalled: less than kTransportLowSpeedBytesPerSecond arrived
 // or left for the low-speed time (kTransportDefaultLowSpeedSeconds unless
-// kTransportLowSpeedTimeVariable says otherwise).
+// kTransportLowSpeedTimeVariable says otherwise; TransportOptions.h).
 inline constexpr int32_t kTransportStalled = -116;
-
-// SetOptionA: the minimum TLS version a connection may use.
-inline constexpr int32_t kTlsMinimumDefault = 0;  // TLS 1.2
-inline constexpr int32_t kTlsMinimum10 = 10;      // TLS 1.0
-inline constexpr int32_t kTlsMinimum11 = 11;      // TLS 1.1
-inline constexpr int32_t kTlsMinimum12 = 12;      // TLS 1.2
-inline constexpr int32_t kTlsMinimum13 = 13;      // TLS 1.3
-
-// SetOptionB: seconds for a whole exchange; 0 (the default) means no limit.
-// Connecting alone is always limited to kTransportConnectTimeoutSeconds
-// (the environment variable kTransportConnectTimeoutVariable, read when an
-// object is made, sets another number of seconds, 1 or more).
-inline constexpr int32_t kTransportConnectTimeoutSeconds = 30;
-inline constexpr char kTransportConnectTimeoutVariable[] = "RESTCLIENT_CONNECT_TIMEOUT";
-
-// Whatever SetOptionB says, a transfer that moves less than this many bytes
-// per second for kTransportDefaultLowSpeedSeconds fails with
-// kTransportStalled (a server that accepts and never answers, or stops
-// half-way). The environment variable kTransportLowSpeedTimeVariable, read
-// when an object is made, sets another number of seconds; 0 turns the
-// check off.
-inline constexpr int32_t kTransportLowSpeedBytesPerSecond = 1;
-inline constexpr int32_t kTransportDefaultLowSpeedSeconds = 60;
-inline constexpr char kTransportLowSpeedTimeVariable[] = "RESTCLIENT_LOW_SPEED_TIME";
 
 // Limits of a response head (kTransportResponseHeadTooLarge): one header
 // line, all lines of an exchange (interim answers and trailers included),
@@ -95,7 +72,8 @@ inline constexpr uint32_t kTransportMaxInterimAnswers = 100;
 // Redirects are followed for http and https only, at most this many.
 inline constexpr int32_t kTransportMaxRedirects = 10;
 
-// Default largest response body, in bytes (SetResponseLimit changes it).
+// Default largest response body, in bytes (the transport's SetResponseLimit
+// changes it; the module never does).
 inline constexpr uint32_t kTransportDefaultResponseLimit = 1u << 30;  // 1 GiB
 
 // A short English text for a result of this component (for messages).

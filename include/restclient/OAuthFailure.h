@@ -1,6 +1,6 @@
 // Results of the OAuth component (tqoauth190) other than 1, and its limits.
 // SendTokenRequest answers one of these and writes no response. They are
-// negative and lie apart from the module's own codes (-1 to -15), the
+// negative and lie apart from the module's own codes (-1 to -17), the
 // transport's (-100 ...), the compression component's (-200 ...) and the
 // data-bound object component's (-300 ...), so a host can tell where a
 // failure that the module hands on came from. Never renumber a value.

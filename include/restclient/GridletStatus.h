@@ -2,7 +2,7 @@
 // Import and Import2 answer kGridletImported (1) when they have imported
 // the body (the object tells how many rows it holds), or one of the
 // failures below. The failures are negative and lie apart from the
-// module's own codes (-1 to -15), the transport's (-100 and below) and the
+// module's own codes (-1 to -17), the transport's (-100 and below) and the
 // compression component's (-200 and below), so a host can tell where a
 // failure came from. Never renumber a value.
 //
@@ -57,7 +57,7 @@ inline constexpr int32_t kGridletMaxDepth = 512;
 inline constexpr int32_t kGridletMaxCellDepth = kGridletMaxDepth - 2;
 
 // The caps of an import, checked before the object is touched, so that a
-// small body cannot make a table that fills memory (ImportCaps.h). A table
+// small body cannot make a table that fills memory. A table
 // of r rows and c columns counts r * c cells, and r when it has no
 // columns: every row of a data-bound object holds a cell in every column.
 // - At most this many columns: distinct keys in a body, and columns of

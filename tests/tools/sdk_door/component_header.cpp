@@ -1,0 +1,2 @@
+// A component's internals are no part of the SDK.
+#include "httpclient/CHttpClient.h"

@@ -1,0 +1,2 @@
+// The compression component's values never reach a host.
+#include "compression/CompressionFailure.h"

@@ -1,0 +1,2 @@
+// The platform layer is no part of the SDK.
+#include "platform/CodePage.h"
