@@ -9,8 +9,9 @@ namespace RESTClient::host {
 
 // Authorization, Proxy-Authorization, Cookie and Set-Cookie, and any name
 // that holds "auth", "token", "secret", "password", "passwd" or "key" (as
-// in X-API-Key, X-Auth), in any letter case: the set of the transport's
-// CredentialNames.h, the headers it keeps from another origin.
+// in X-API-Key, X-Auth), in any letter case: the set of the SDK's
+// restclient/CredentialNames.h, the headers the transport keeps from
+// another origin.
 bool IsSecretName(std::string_view name);
 
 // "Name: value" with the value of a secret header masked; an Authorization
