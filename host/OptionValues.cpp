@@ -10,6 +10,7 @@
 #include "restclient/ITokenRequest.h"
 #include "restclient/TextEncoding.h"
 #include "restclient/TransportOptions.h"
+#include "text/AsciiCase.h"
 
 namespace RESTClient::host {
 
@@ -50,8 +51,7 @@ BodyArgument ParseBody(const std::string& written, bool binary) {
 }
 
 int32_t ParseTextEncoding(const std::string& written) {
-  std::string name;
-  for (char c : written) name += (c >= 'A' && c <= 'Z') ? static_cast<char>(c + ('a' - 'A')) : c;
+  const std::string name = text::LowerAsciiCopy(written);
   if (name == "ansi") return EncodingAnsi;
   if (name == "utf-16le") return EncodingUtf16Le;
   if (name == "utf-8") return EncodingUtf8;

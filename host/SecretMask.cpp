@@ -2,6 +2,7 @@
 
 #include "CredentialHeaders.h"
 #include "restclient/CredentialNames.h"
+#include "text/Blanks.h"
 
 namespace RESTClient::host {
 
@@ -9,11 +10,7 @@ namespace {
 
 constexpr std::string_view kMask = "\xE2\x80\xA6";  // "…"
 
-std::string_view Trimmed(std::string_view text) {
-  while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
-  while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.remove_suffix(1);
-  return text;
-}
+using text::TrimBlanks;
 
 // "a=1&password=x" with the values of secret names masked.
 std::string MaskedQuery(std::string_view query) {
@@ -45,11 +42,11 @@ std::string MaskedHeaderLine(std::string_view line) {
   const size_t colon = line.find(':');
   if (colon == std::string_view::npos) return std::string(line);
   const std::string_view name = line.substr(0, colon);
-  if (!IsSecretName(Trimmed(name))) return std::string(line);
+  if (!IsSecretName(TrimBlanks(name))) return std::string(line);
   std::string out(line.substr(0, colon + 1));
-  if (IsCredentialHeader(Trimmed(name))) {
+  if (IsCredentialHeader(TrimBlanks(name))) {
     // The scheme says what kind of credentials went; the rest is the secret.
-    const std::string_view value = Trimmed(line.substr(colon + 1));
+    const std::string_view value = TrimBlanks(line.substr(colon + 1));
     const size_t blank = value.find(' ');
     if (blank != std::string_view::npos) out.append(" ").append(value.substr(0, blank));
   }

@@ -1,24 +1,20 @@
-// Small helpers on header bytes (names and values as they go over the wire):
-// ASCII case folding and the blanks (SP, HTAB) around values. Header-only,
-// so that the host can use what is built on them.
+// Header bytes (names and values as they go over the wire): ASCII case and
+// the blanks (SP, HTAB) around values, from the text library, and what only
+// the transport needs on top. Header-only, so that the host can use what is
+// built on them.
 #pragma once
 
 #include <string_view>
 
+#include "text/AsciiCase.h"
+#include "text/Blanks.h"
+
 namespace RESTClient::transport {
 
-constexpr char AsciiLower(char c) noexcept {
-  return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
-// ASCII case-insensitive equality (other bytes compare exactly).
-constexpr bool EqualsIgnoringAsciiCase(std::string_view a, std::string_view b) noexcept {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i) {
-    if (AsciiLower(a[i]) != AsciiLower(b[i])) return false;
-  }
-  return true;
-}
+using text::EqualsIgnoringAsciiCase;
+using text::IsBlank;
+using text::LowerAscii;
+using text::TrimBlanks;
 
 // Whether `text` holds `part` anywhere, ASCII case-insensitive.
 constexpr bool ContainsIgnoringAsciiCase(std::string_view text, std::string_view part) noexcept {
@@ -27,17 +23,6 @@ constexpr bool ContainsIgnoringAsciiCase(std::string_view text, std::string_view
     if (EqualsIgnoringAsciiCase(text.substr(start, part.size()), part)) return true;
   }
   return false;
-}
-
-constexpr bool IsBlank(char c) noexcept {
-  return c == ' ' || c == '\t';
-}
-
-// Without leading and trailing SP and HTAB.
-constexpr std::string_view TrimBlanks(std::string_view text) noexcept {
-  while (!text.empty() && IsBlank(text.front())) text.remove_prefix(1);
-  while (!text.empty() && IsBlank(text.back())) text.remove_suffix(1);
-  return text;
 }
 
 }  // namespace RESTClient::transport

@@ -4,6 +4,7 @@
 #include <new>
 #include <string_view>
 
+#include "TransportGuard.h"
 #include "TransportSettings.h"
 #include "WireText.h"
 #include "restclient/Export.h"
@@ -142,52 +143,33 @@ int32_t CHttpClient::RemoveAllRequestHeaders() noexcept {
 int32_t CHttpClient::AddRequestHeader(const char16_t* name, const char16_t* value) noexcept {
   if (name == nullptr) return kTransportInvalidArgument;
   headerLinesStale_ = true;
-  try {
-    return requestHeaders_.Add(ViewOf(name), ViewOf(value));
-  } catch (const std::bad_alloc&) {
-    return kTransportOutOfMemory;
-  } catch (...) {
-    return kTransportFailed;
-  }
+  return transport::Guarded(
+      [&]() -> int32_t { return requestHeaders_.Add(ViewOf(name), ViewOf(value)); });
 }
 
 int32_t CHttpClient::FindRequestHeader(const char16_t* name, const char16_t** value) noexcept {
   if (value == nullptr) return kTransportInvalidArgument;
   *value = nullptr;
   if (name == nullptr) return kTransportInvalidArgument;
-  try {
+  return transport::Guarded([&]() -> int32_t {
     if (requestHeaders_.Find(ViewOf(name), resultText_)) *value = resultText_.c_str();
     return 1;
-  } catch (const std::bad_alloc&) {
-    return kTransportOutOfMemory;
-  } catch (...) {
-    return kTransportFailed;
-  }
+  });
 }
 
 int32_t CHttpClient::PutRequestHeaderBlock(const char16_t* block) noexcept {
   headerLinesStale_ = true;
-  try {
-    return requestHeaders_.PutBlock(ViewOf(block));
-  } catch (const std::bad_alloc&) {
-    return kTransportOutOfMemory;
-  } catch (...) {
-    return kTransportFailed;
-  }
+  return transport::Guarded([&]() -> int32_t { return requestHeaders_.PutBlock(ViewOf(block)); });
 }
 
 int32_t CHttpClient::GetRequestHeaderBlock(const char16_t** block) noexcept {
   if (block == nullptr) return kTransportInvalidArgument;
   *block = nullptr;
-  try {
+  return transport::Guarded([&]() -> int32_t {
     resultText_ = requestHeaders_.Block();
     *block = resultText_.c_str();
     return 1;
-  } catch (const std::bad_alloc&) {
-    return kTransportOutOfMemory;
-  } catch (...) {
-    return kTransportFailed;
-  }
+  });
 }
 
 // --- Sends -----------------------------------------------------------------
@@ -196,45 +178,28 @@ int32_t CHttpClient::SendBytes(const char16_t* method, const char16_t* url, cons
                                uint32_t count) noexcept {
   ForgetResponse();
   if (bytes == nullptr && count != 0) return kTransportInvalidArgument;
-  try {
-    return Send(method, url, Body::kGiven, bytes, count);
-  } catch (const std::bad_alloc&) {
-    ForgetResponse();
-    return kTransportOutOfMemory;
-  } catch (...) {
-    ForgetResponse();
-    return kTransportFailed;
-  }
+  return transport::Guarded(
+      [&]() -> int32_t { return Send(method, url, Body::kGiven, bytes, count); },
+      [&]() noexcept { ForgetResponse(); });
 }
 
 int32_t CHttpClient::SendText(const char16_t* method, const char16_t* url, const char16_t* text,
                               int32_t encoding) noexcept {
   ForgetResponse();
   if (!IsTextEncoding(encoding)) return kTransportInvalidArgument;
-  try {
-    std::vector<uint8_t> bytes;
-    if (!transport::EncodeText(ViewOf(text), encoding, bytes)) return kTransportFailed;
-    return Send(method, url, Body::kGiven, bytes.data(), bytes.size());
-  } catch (const std::bad_alloc&) {
-    ForgetResponse();
-    return kTransportOutOfMemory;
-  } catch (...) {
-    ForgetResponse();
-    return kTransportFailed;
-  }
+  return transport::Guarded(
+      [&]() -> int32_t {
+        std::vector<uint8_t> bytes;
+        if (!transport::EncodeText(ViewOf(text), encoding, bytes)) return kTransportFailed;
+        return Send(method, url, Body::kGiven, bytes.data(), bytes.size());
+      },
+      [&]() noexcept { ForgetResponse(); });
 }
 
 int32_t CHttpClient::SendNoBody(const char16_t* method, const char16_t* url) noexcept {
   ForgetResponse();
-  try {
-    return Send(method, url, Body::kNone, nullptr, 0);
-  } catch (const std::bad_alloc&) {
-    ForgetResponse();
-    return kTransportOutOfMemory;
-  } catch (...) {
-    ForgetResponse();
-    return kTransportFailed;
-  }
+  return transport::Guarded([&]() -> int32_t { return Send(method, url, Body::kNone, nullptr, 0); },
+                            [&]() noexcept { ForgetResponse(); });
 }
 
 int32_t CHttpClient::Send(const char16_t* method, const char16_t* url, Body body,
@@ -310,7 +275,7 @@ int32_t CHttpClient::FindResponseHeader(const char16_t* name, const char16_t** v
   if (value == nullptr) return kTransportInvalidArgument;
   *value = nullptr;
   if (name == nullptr) return kTransportInvalidArgument;
-  try {
+  return transport::Guarded([&]() -> int32_t {
     const std::u16string_view wanted = ViewOf(name);
     bool found = false;
     std::u16string joined;
@@ -324,17 +289,13 @@ int32_t CHttpClient::FindResponseHeader(const char16_t* name, const char16_t** v
     resultText_ = std::move(joined);
     *value = resultText_.c_str();
     return 1;
-  } catch (const std::bad_alloc&) {
-    return kTransportOutOfMemory;
-  } catch (...) {
-    return kTransportFailed;
-  }
+  });
 }
 
 int32_t CHttpClient::GetResponseHeaderBlock(const char16_t** block) noexcept {
   if (block == nullptr) return kTransportInvalidArgument;
   *block = nullptr;
-  try {
+  return transport::Guarded([&]() -> int32_t {
     std::u16string text;
     for (const transport::ResponseField& field : response_.fields) {
       if (!text.empty()) text += u"\r\n";
@@ -352,11 +313,7 @@ int32_t CHttpClient::GetResponseHeaderBlock(const char16_t** block) noexcept {
     resultText_ = std::move(text);
     *block = resultText_.c_str();
     return 1;
-  } catch (const std::bad_alloc&) {
-    return kTransportOutOfMemory;
-  } catch (...) {
-    return kTransportFailed;
-  }
+  });
 }
 
 int32_t CHttpClient::GetResponseBytes(const uint8_t** bytes, uint32_t* count) noexcept {

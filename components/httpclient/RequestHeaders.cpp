@@ -6,10 +6,6 @@ namespace RESTClient::transport {
 
 namespace {
 
-bool IsBlank(char16_t unit) noexcept {
-  return unit == u' ' || unit == u'\t';
-}
-
 // RFC 9110 5.5: a field value holds no control character but HTAB. CR, LF
 // and NUL would end a header line early or cut it; the others (VT, ESC,
 // DEL ...) are no text a server is bound to read the same way.
@@ -18,10 +14,6 @@ bool HasControl(std::u16string_view text) noexcept {
     if ((unit < 0x20 && unit != u'\t') || unit == 0x7F) return true;
   }
   return false;
-}
-
-char16_t AsciiLower(char16_t unit) noexcept {
-  return (unit >= u'A' && unit <= u'Z') ? static_cast<char16_t>(unit + (u'a' - u'A')) : unit;
 }
 
 // Parses one non-empty line of a block into `header`; false when refused.
@@ -71,20 +63,6 @@ bool IsToken(std::u16string_view text) noexcept {
     if (!IsTokenChar(unit)) return false;
   }
   return true;
-}
-
-bool EqualsIgnoringAsciiCase(std::u16string_view a, std::u16string_view b) noexcept {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i) {
-    if (AsciiLower(a[i]) != AsciiLower(b[i])) return false;
-  }
-  return true;
-}
-
-std::u16string_view TrimBlanks(std::u16string_view text) noexcept {
-  while (!text.empty() && IsBlank(text.front())) text.remove_prefix(1);
-  while (!text.empty() && IsBlank(text.back())) text.remove_suffix(1);
-  return text;
 }
 
 int32_t RequestHeaders::Add(std::u16string_view name, std::u16string_view value) {

@@ -8,16 +8,16 @@
 #include <string_view>
 #include <vector>
 
+#include "AsciiText.h"
+
 namespace RESTClient::transport {
 
 // RFC 9110 tchar: the characters of a header name or a method.
 bool IsTokenChar(char16_t unit) noexcept;
 // A non-empty sequence of tchar.
 bool IsToken(std::u16string_view text) noexcept;
-// ASCII case-insensitive equality (other units compare exactly).
-bool EqualsIgnoringAsciiCase(std::u16string_view a, std::u16string_view b) noexcept;
-// Without leading and trailing SP and HTAB.
-std::u16string_view TrimBlanks(std::u16string_view text) noexcept;
+// EqualsIgnoringAsciiCase and TrimBlanks (SP and HTAB) of UTF-16 text come
+// from the text library through AsciiText.h.
 
 struct RequestHeader {
   std::u16string name;

@@ -86,10 +86,6 @@ bool DecodeUtf8(std::string_view bytes, char16_t* units, size_t& written) noexce
   return true;
 }
 
-char16_t AsciiLower(char16_t unit) noexcept {
-  return (unit >= u'A' && unit <= u'Z') ? static_cast<char16_t>(unit + (u'a' - u'A')) : unit;
-}
-
 }  // namespace
 
 bool ToUtf8(std::u16string_view text, std::string& out) {
@@ -145,7 +141,7 @@ bool HeaderNameEquals(std::string_view bytes, std::u16string_view name) {
   for (size_t i = 0; i < name.size(); ++i) {
     const auto byte = static_cast<uint8_t>(bytes[i]);
     if (byte >= 0x80) return EqualsIgnoringAsciiCase(DecodeHeaderBytes(bytes), name);
-    if (AsciiLower(byte) != AsciiLower(name[i])) return false;
+    if (LowerAscii(static_cast<char16_t>(byte)) != LowerAscii(name[i])) return false;
   }
   return bytes.size() == name.size();
 }

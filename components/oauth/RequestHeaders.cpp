@@ -3,6 +3,7 @@
 #include <string_view>
 
 #include "restclient/OAuthFailure.h"
+#include "text/AsciiCase.h"
 
 #ifndef RESTCLIENT_VERSION
 #error "RESTCLIENT_VERSION must be defined by the build"
@@ -12,16 +13,7 @@ namespace RESTClient::oauth {
 
 namespace {
 
-bool EqualsIgnoringAsciiCase(std::string_view a, std::string_view b) noexcept {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i) {
-    char x = a[i], y = b[i];
-    if (x >= 'A' && x <= 'Z') x = static_cast<char>(x - 'A' + 'a');
-    if (y >= 'A' && y <= 'Z') y = static_cast<char>(y - 'A' + 'a');
-    if (x != y) return false;
-  }
-  return true;
-}
+using text::EqualsIgnoringAsciiCase;
 
 bool IsTokenChar(char c) noexcept {
   if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9')) return true;

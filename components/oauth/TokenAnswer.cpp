@@ -8,6 +8,7 @@
 #include "Utf8Text.h"
 #include "module/oauth/B64Token.h"
 #include "restclient/OAuthFailure.h"
+#include "text/AsciiCase.h"
 
 namespace RESTClient::oauth {
 
@@ -30,21 +31,10 @@ std::optional<std::u16string> TextMember(const TopLevelJson& json, std::string_v
   return Utf8ToUtf16(*text);
 }
 
-bool EqualsIgnoringAsciiCase(std::string_view a, std::string_view b) noexcept {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i) {
-    char x = a[i], y = b[i];
-    if (x >= 'A' && x <= 'Z') x = static_cast<char>(x - 'A' + 'a');
-    if (y >= 'A' && y <= 'Z') y = static_cast<char>(y - 'A' + 'a');
-    if (x != y) return false;
-  }
-  return true;
-}
-
 bool IsBearerType(const TopLevelJson& json) {
   const JsonValue* type = Member(json, "token_type");
   if (type == nullptr) return true;
-  return type->kind == JsonKind::kString && EqualsIgnoringAsciiCase(type->text, "Bearer");
+  return type->kind == JsonKind::kString && text::EqualsIgnoringAsciiCase(type->text, "Bearer");
 }
 
 void ReadError(const std::string& code, const TopLevelJson& json, const SecretTexts& secrets,

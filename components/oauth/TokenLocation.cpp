@@ -3,18 +3,13 @@
 #include <string_view>
 
 #include "restclient/OAuthFailure.h"
+#include "text/AsciiCase.h"
 
 namespace RESTClient::oauth {
 
 namespace {
 
-std::string LowerAscii(std::string_view text) {
-  std::string lower(text);
-  for (char& c : lower) {
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  }
-  return lower;
-}
+using text::LowerAsciiCopy;
 
 bool IsInvalidDomain(std::string host) {
   if (!host.empty() && host.back() == '.') host.pop_back();
@@ -102,7 +97,7 @@ bool IsLoopbackIpv6(std::string_view bracketed) noexcept {
 // Where plain http stays on this machine. "localhost" is resolved to
 // loopback by the HTTP library itself, never by a name server.
 bool IsLoopbackHost(std::string_view host) {
-  return LowerAscii(host) == "localhost" || IsLoopbackIpv4(host) || IsLoopbackIpv6(host);
+  return LowerAsciiCopy(host) == "localhost" || IsLoopbackIpv4(host) || IsLoopbackIpv6(host);
 }
 
 }  // namespace
@@ -116,7 +111,7 @@ int32_t CheckTokenLocation(const std::optional<std::string>& location) {
   }
   const size_t schemeEnd = url.find("://");
   if (schemeEnd == std::string_view::npos) return kOAuthBadTokenLocation;
-  const std::string scheme = LowerAscii(url.substr(0, schemeEnd));
+  const std::string scheme = LowerAsciiCopy(url.substr(0, schemeEnd));
   if (scheme != "http" && scheme != "https") return kOAuthBadTokenLocation;
 
   const std::string_view rest = url.substr(schemeEnd + 3);
@@ -133,7 +128,7 @@ int32_t CheckTokenLocation(const std::optional<std::string>& location) {
     host = host.substr(0, host.find(':'));
   }
   if (host.empty()) return kOAuthBadTokenLocation;
-  if (IsInvalidDomain(LowerAscii(host))) return kOAuthDnsFailed;
+  if (IsInvalidDomain(LowerAsciiCopy(host))) return kOAuthDnsFailed;
   if (scheme == "http" && !IsLoopbackHost(host)) return kOAuthInsecureTokenLocation;
   return 1;
 }
