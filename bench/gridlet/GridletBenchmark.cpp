@@ -46,7 +46,7 @@ int32_t ImportDocument(DataTable& table) {
 }
 
 void SetDocumentBytes(benchmark::State& state) {
-  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * TheDocument().size()));
+  state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(TheDocument().size()));
 }
 
 void ComponentImport(benchmark::State& state) {
@@ -112,7 +112,7 @@ void ComponentExport(benchmark::State& state) {
       break;
     }
   }
-  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * units));
+  state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(units));
 }
 
 void Register(const char* name, void (*function)(benchmark::State&)) {

@@ -122,7 +122,8 @@ bool DataTable::SetNumber(int32_t row, int32_t column, double value) noexcept {
   if (written.ec != std::errc()) return false;
   char16_t text[sizeof digits];
   size_t length = 0;
-  for (const char* digit = digits; digit < written.ptr; ++digit) text[length++] = *digit;
+  for (const char* digit = digits; digit < written.ptr; ++digit)
+    text[length++] = static_cast<char16_t>(*digit);
   return SetCell(row, column, kCellNumber, std::u16string_view(text, length));
 }
 
