@@ -13,7 +13,7 @@ constexpr size_t kTrailerSize = 8;  // CRC-32, ISIZE
 // A deflate stream decodes to at most 1032 times its size (a 258-byte match
 // in two bits).
 constexpr uint64_t kMostExpansion = 1032;
-constexpr uint64_t kSmallestGuess = 64 * 1024;
+constexpr uint64_t kSmallestGuess = uint64_t{64} * 1024;
 
 // The size the next member probably decodes to. The ISIZE at the end of the
 // input is exact for a single member that fits the limit, but it belongs to

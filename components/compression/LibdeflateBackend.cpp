@@ -19,7 +19,7 @@ namespace RESTClient::compression {
 
 namespace {
 
-constexpr uint64_t kSmallestRetry = 64 * 1024;
+constexpr uint64_t kSmallestRetry = uint64_t{64} * 1024;
 
 // The buffer to try after `tried` bytes were too few: four times as much,
 // so that the work repeated stays below what the last attempt does.

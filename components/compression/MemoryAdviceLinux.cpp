@@ -20,11 +20,12 @@ void AdviseLargeBlock(uint8_t* block, size_t size) noexcept {
   // split it in two, after which the allocator can no longer grow it in
   // place (mremap) but copies it, holding old and new at once.
   const auto page = static_cast<uintptr_t>(sysconf(_SC_PAGESIZE));
-  const auto start = reinterpret_cast<uintptr_t>(block) & ~(page - 1);
-  const auto end = (reinterpret_cast<uintptr_t>(block) + size + page - 1) & ~(page - 1);
+  const auto address = reinterpret_cast<uintptr_t>(block);
+  const uintptr_t start = address & ~(page - 1);
+  const uintptr_t end = (address + size + page - 1) & ~(page - 1);
   // Only a hint: a kernel without transparent huge pages refuses it, and
-  // the block works the same.
-  madvise(reinterpret_cast<void*>(start), end - start, MADV_HUGEPAGE);
+  // the block works the same. The range starts at the block's first page.
+  madvise(block - (address - start), end - start, MADV_HUGEPAGE);
 }
 
 }  // namespace RESTClient::compression

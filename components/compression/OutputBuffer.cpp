@@ -9,7 +9,7 @@ namespace RESTClient::compression {
 namespace {
 
 // Unused capacity worth handing back after decoding.
-constexpr size_t kShrinkSlack = 64 * 1024;
+constexpr size_t kShrinkSlack = size_t{64} * 1024;
 
 }  // namespace
 

@@ -10,7 +10,7 @@ namespace RESTClient::compression {
 namespace {
 
 // The least the buffer grows by when a stream outruns the guess.
-constexpr size_t kMinimumGrowth = 64 * 1024;
+constexpr size_t kMinimumGrowth = size_t{64} * 1024;
 // zlib counts bytes in uInt.
 constexpr size_t kLargestChunk = UINT_MAX;
 

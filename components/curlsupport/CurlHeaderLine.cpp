@@ -15,7 +15,8 @@ void FormatHeaderLine(std::string_view name, std::string_view value, std::string
 bool AppendLine(SlistHandle& list, const char* line) noexcept {
   curl_slist* grown = curl_slist_append(list.get(), line);
   if (grown == nullptr) return false;
-  list.release();
+  // The old head is part of the grown list, which the handle now owns.
+  static_cast<void>(list.release());
   list.reset(grown);
   return true;
 }

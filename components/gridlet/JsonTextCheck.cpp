@@ -3,8 +3,6 @@
 #include <cstdint>
 #include <vector>
 
-#include "GridletGuard.h"
-
 namespace RESTClient::gridlet {
 
 namespace {
@@ -201,8 +199,11 @@ bool IsJsonNumber(std::u16string_view text) noexcept {
 }
 
 bool IsJsonContainer(std::u16string_view text, size_t maxDepth) noexcept {
-  // Out of memory for the stack of containers: not checked, so false.
-  return GuardedOr(false, [&] { return JsonChecker(text).CheckContainer(maxDepth); });
+  try {
+    return JsonChecker(text).CheckContainer(maxDepth);
+  } catch (...) {  // out of memory for the stack of containers
+    return false;
+  }
 }
 
 }  // namespace RESTClient::gridlet

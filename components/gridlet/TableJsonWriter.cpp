@@ -3,7 +3,6 @@
 #include <string_view>
 #include <vector>
 
-#include "GridletGuard.h"
 #include "ImportCaps.h"
 #include "JsonStringEscape.h"
 #include "JsonTextCheck.h"
@@ -183,7 +182,11 @@ class Writer {
 
 bool WriteTableJson(IDataBoundObject& table, const TableSelection& selection,
                     std::u16string& out) noexcept {
-  return GuardedOr(false, [&] { return Writer(table, selection, out).Write(); });
+  try {
+    return Writer(table, selection, out).Write();
+  } catch (...) {  // out of memory, or a text beyond the string's limit
+    return false;
+  }
 }
 
 }  // namespace RESTClient::gridlet

@@ -10,7 +10,6 @@
 #include "AsciiText.h"
 #include "CurlFailure.h"
 #include "CurlOrigin.h"
-#include "TransportGuard.h"
 #include "curlsupport/CurlGlobalInit.h"
 #include "curlsupport/CurlHandles.h"
 #include "curlsupport/CurlTlsVersion.h"
@@ -25,7 +24,7 @@ constexpr const char* kAllowedProtocols = "http,https";
 
 // The body of a redirect that is followed is drained up to the response
 // limit, or up to this much when the limit is lower.
-constexpr size_t kRedirectDrainBytes = 1024 * 1024;
+constexpr size_t kRedirectDrainBytes = size_t{1024} * 1024;
 
 using curlsupport::EasyHandle;
 
@@ -332,8 +331,14 @@ int32_t CurlExchange::Run(const ExchangeRequest& request, const ExchangeOptions&
 
 int32_t CurlExchange::Perform(const ExchangeRequest& request, const ExchangeOptions& options,
                               ExchangeResponse& response) noexcept {
-  const int32_t result =
-      transport::Guarded([&]() -> int32_t { return Run(request, options, response); });
+  int32_t result;
+  try {
+    result = Run(request, options, response);
+  } catch (const std::bad_alloc&) {
+    result = kTransportOutOfMemory;
+  } catch (...) {
+    result = kTransportFailed;
+  }
   if (result != 1) response.Clear();
   return result;
 }

@@ -9,8 +9,8 @@ namespace RESTClient::transport {
 namespace {
 
 // The first block, and the largest one kept from one response to the next.
-constexpr size_t kFirstCapacity = 16 * 1024;
-constexpr size_t kKeptCapacity = 64 * 1024;
+constexpr size_t kFirstCapacity = size_t{16} * 1024;
+constexpr size_t kKeptCapacity = size_t{64} * 1024;
 
 }  // namespace
 

@@ -6,7 +6,6 @@
 #include <memory>
 #include <new>
 
-#include "OAuthGuard.h"
 #include "TokenEndpoint.h"
 #include "curlsupport/CurlFailureKind.h"
 #include "curlsupport/CurlGlobalInit.h"
@@ -35,11 +34,9 @@ size_t OnBodyBytes(char* data, size_t size, size_t count, void* userData) noexce
     transfer.tooLarge = true;
     return 0;  // ends the transfer with CURLE_WRITE_ERROR
   }
-  const bool appended = GuardedOr(false, [&] {
+  try {
     transfer.body->append(data, total);
-    return true;
-  });
-  if (!appended) {
+  } catch (...) {
     transfer.outOfMemory = true;
     return 0;
   }
@@ -125,7 +122,12 @@ int32_t PostToTokenEndpoint(const EndpointRequest& request, EndpointAnswer& answ
   EasyHandle handle(curl_easy_init());
   if (!handle) return kOAuthFailed;
   SlistHandle headers;
-  const bool built = GuardedOr(false, [&] { return BuildHeaderList(request.headers, headers); });
+  bool built = false;
+  try {
+    built = BuildHeaderList(request.headers, headers);
+  } catch (...) {
+    built = false;
+  }
   if (!built) return kOAuthOutOfMemory;
 
   Transfer transfer;

@@ -166,8 +166,8 @@ class Reader {
           ++position_;
         }
         if (out != nullptr) out->append(text_.substr(start, position_ - start));
-      } else if (!ReadUtf8Sequence(out)) {
-        return false;
+      } else {
+        if (!ReadUtf8Sequence(out)) return false;
       }
     }
   }

@@ -65,8 +65,8 @@ inline constexpr int32_t kTransportStalled = -116;
 // Limits of a response head (kTransportResponseHeadTooLarge): one header
 // line, all lines of an exchange (interim answers and trailers included),
 // and the number of interim (1xx) answers before the final one.
-inline constexpr size_t kTransportMaxHeaderLineBytes = 64 * 1024;
-inline constexpr size_t kTransportMaxResponseHeadBytes = 256 * 1024;
+inline constexpr size_t kTransportMaxHeaderLineBytes = size_t{64} * 1024;
+inline constexpr size_t kTransportMaxResponseHeadBytes = size_t{256} * 1024;
 inline constexpr uint32_t kTransportMaxInterimAnswers = 100;
 
 // Redirects are followed for http and https only, at most this many.

@@ -71,7 +71,9 @@ struct LoaderState {
 
 // Never destroyed: a library's teardown may still free modules at exit.
 LoaderState& State() noexcept {
-  static LoaderState* const state = new LoaderState;
+  // Built in static storage: no allocation that could fail, no destructor.
+  alignas(LoaderState) static unsigned char storage[sizeof(LoaderState)];
+  static LoaderState* const state = new (storage) LoaderState;
   return *state;
 }
 

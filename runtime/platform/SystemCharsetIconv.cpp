@@ -17,7 +17,8 @@ namespace {
 constexpr char kCodePoints[] = "WCHAR_T";
 static_assert(sizeof(wchar_t) == sizeof(CodePoint), "WCHAR_T holds one code point per unit");
 
-const iconv_t kClosed = reinterpret_cast<iconv_t>(-1);
+// iconv_open's failure value is this cast.
+const iconv_t kClosed = reinterpret_cast<iconv_t>(-1);  // NOLINT(performance-no-int-to-ptr)
 
 // Input is handed to the converter in windows of this size, doubled while
 // one ends inside a character that the window does not complete.

@@ -12,7 +12,6 @@
 
 #include "module/CRestClient.h"
 #include "module/HostMemory.h"
-#include "module/OperationGuard.h"
 #include "module/components/ComponentHandles.h"
 #include "module/oauth/TokenManager.h"
 #include "restclient/StatusCodes.h"
@@ -67,11 +66,13 @@ int32_t RequestFreshToken(TokenManager& manager, ITokenRequest* request, const c
 }  // namespace
 
 int32_t CRestClient::RequestAccessToken(ITokenRequest* request, const char16_t** out) noexcept {
-  return GuardedOperation([&]() -> int32_t {
+  try {
     TokenManager* manager = GetTokenManager();
     if (manager == nullptr) return kStatusFailed;
     return RequestFreshToken(*manager, request, out);
-  });
+  } catch (...) {
+    return kStatusFailed;
+  }
 }
 
 }  // namespace RESTClient

@@ -29,7 +29,7 @@ uint32_t RotateLeft(uint32_t value, uint32_t count) {
 
 void Transform(uint32_t state[4], const uint8_t block[64]) {
   uint32_t words[16];
-  for (int i = 0; i < 16; ++i) {
+  for (size_t i = 0; i < 16; ++i) {
     words[i] = static_cast<uint32_t>(block[i * 4]) |
                (static_cast<uint32_t>(block[i * 4 + 1]) << 8) |
                (static_cast<uint32_t>(block[i * 4 + 2]) << 16) |
@@ -125,7 +125,7 @@ char* Md5Hex(const uint8_t* bytes, uint32_t length) noexcept {
   if (length > 0) Md5Update(*context, bytes, length);
   const uint8_t* digest = Md5Final(*context);
   static const char kDigits[] = "0123456789abcdef";
-  for (int i = 0; i < 16; ++i) {
+  for (size_t i = 0; i < 16; ++i) {
     hex[2 * i] = kDigits[digest[i] >> 4];
     hex[2 * i + 1] = kDigits[digest[i] & 15];
   }

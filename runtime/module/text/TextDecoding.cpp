@@ -81,8 +81,8 @@ int32_t DecodeUtf16(const uint8_t* bytes, uint32_t length, bool bigEndian, char1
   char16_t* result = AllocateUnits(count);
   if (result == nullptr) return -1;
   const auto unitAt = [&](uint32_t index) {
-    const uint8_t first = bytes[2 * index];
-    const uint8_t second = bytes[2 * index + 1];
+    const uint8_t first = bytes[size_t{2} * index];
+    const uint8_t second = bytes[size_t{2} * index + 1];
     return bigEndian ? static_cast<char16_t>((first << 8) | second)
                      : static_cast<char16_t>((second << 8) | first);
   };
