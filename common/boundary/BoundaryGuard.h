@@ -31,4 +31,15 @@ int32_t GuardedBy(Operation&& operation) noexcept {
   return GuardedBy<kOutOfMemory, kFailed>(std::forward<Operation>(operation), [] {});
 }
 
+// For a result other than a status (a pointer, a flag): answers what
+// `operation` answers, or `failure` when any exception escapes it.
+template <class Result, class Operation>
+Result GuardedOr(Result failure, Operation&& operation) noexcept {
+  try {
+    return std::forward<Operation>(operation)();
+  } catch (...) {
+    return failure;
+  }
+}
+
 }  // namespace RESTClient::boundary

@@ -3,6 +3,7 @@
 #include <new>
 #include <optional>
 
+#include "GridletGuard.h"
 #include "TableJsonWriter.h"
 #include "TableSelection.h"
 #include "restclient/GridletExportValues.h"
@@ -24,14 +25,12 @@ const char16_t* CGridletExport::ExportD(int32_t firstRow, int32_t lastRow, int32
   const std::optional<gridlet::TableSelection> selection = gridlet::SelectForExport(
       *object_, firstRow, lastRow, options, firstColumn, lastColumn, rowState);
   if (!selection) return nullptr;
-  try {
+  return gridlet::GuardedOr(static_cast<const char16_t*>(nullptr), [&]() -> const char16_t* {
     std::u16string text;
     if (!gridlet::WriteTableJson(*object_, *selection, text)) return nullptr;
     texts_.push_back(std::move(text));
     return texts_.back().c_str();
-  } catch (...) {  // out of memory
-    return nullptr;
-  }
+  });
 }
 
 const char16_t* CGridletExport::ExportC(int32_t firstRow, int32_t lastRow,

@@ -2,6 +2,7 @@
 
 #include <new>
 
+#include "GridletGuard.h"
 #include "StagedTable.h"
 #include "StagedTableLoader.h"
 #include "TableParser.h"
@@ -28,17 +29,13 @@ int32_t CGridletImport::Import2(const uint8_t* bytes, uint32_t length) noexcept 
 int32_t CGridletImport::ImportBody(const uint8_t* bytes, uint32_t length, int32_t mode) noexcept {
   if (object_ == nullptr) return kGridletNullObject;
   if (bytes == nullptr && length > 0) return kGridletInvalidArgument;
-  try {
+  return gridlet::Guarded([&]() -> int32_t {
     // The whole body is parsed before the object is touched.
     gridlet::StagedTable staged;
     const int32_t parsed = gridlet::ParseTable(bytes, length, staged);
     if (parsed != 0) return parsed;
     return gridlet::LoadStagedTable(staged, *object_, mode);
-  } catch (const std::bad_alloc&) {
-    return kGridletOutOfMemory;
-  } catch (...) {
-    return kGridletFailed;
-  }
+  });
 }
 
 }  // namespace RESTClient

@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "GridletGuard.h"
+
 namespace RESTClient::gridlet {
 
 namespace {
@@ -199,11 +201,8 @@ bool IsJsonNumber(std::u16string_view text) noexcept {
 }
 
 bool IsJsonContainer(std::u16string_view text, size_t maxDepth) noexcept {
-  try {
-    return JsonChecker(text).CheckContainer(maxDepth);
-  } catch (...) {  // out of memory for the stack of containers
-    return false;
-  }
+  // Out of memory for the stack of containers: not checked, so false.
+  return GuardedOr(false, [&] { return JsonChecker(text).CheckContainer(maxDepth); });
 }
 
 }  // namespace RESTClient::gridlet

@@ -1,9 +1,9 @@
 #include "StagedTableLoader.h"
 
-#include <new>
 #include <string>
 #include <vector>
 
+#include "GridletGuard.h"
 #include "ImportCaps.h"
 #include "Utf8ToUtf16.h"
 #include "restclient/GridletStatus.h"
@@ -107,24 +107,16 @@ class Loader {
 }  // namespace
 
 int32_t LoadStagedTable(const StagedTable& table, IDataBoundObject& object, int32_t mode) noexcept {
-  int32_t status;
-  try {
-    Loader loader(table, object, mode);
-    status = loader.Prepare();
-    if (status != 0) return status;
-    if (object.BeginLoad(mode) != 1) return kGridletObjectRefused;
-    try {
-      status = loader.Run();
-    } catch (const std::bad_alloc&) {
-      status = kGridletOutOfMemory;
-    } catch (...) {
-      status = kGridletFailed;
-    }
-  } catch (const std::bad_alloc&) {
-    return kGridletOutOfMemory;  // before the load
-  } catch (...) {
-    return kGridletFailed;
-  }
+  Loader loader(table, object, mode);
+  // A failure before the load leaves the object alone; one during it ends
+  // the load unfinished.
+  const int32_t begun = Guarded([&]() -> int32_t {
+    const int32_t prepared = loader.Prepare();
+    if (prepared != 0) return prepared;
+    return object.BeginLoad(mode) == 1 ? 0 : kGridletObjectRefused;
+  });
+  if (begun != 0) return begun;
+  const int32_t status = Guarded([&]() -> int32_t { return loader.Run(); });
   if (status != 0) {
     object.EndLoad(0);
     return status;

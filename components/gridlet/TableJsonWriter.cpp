@@ -3,6 +3,7 @@
 #include <string_view>
 #include <vector>
 
+#include "GridletGuard.h"
 #include "ImportCaps.h"
 #include "JsonStringEscape.h"
 #include "JsonTextCheck.h"
@@ -182,11 +183,7 @@ class Writer {
 
 bool WriteTableJson(IDataBoundObject& table, const TableSelection& selection,
                     std::u16string& out) noexcept {
-  try {
-    return Writer(table, selection, out).Write();
-  } catch (...) {  // out of memory, or a text beyond the string's limit
-    return false;
-  }
+  return GuardedOr(false, [&] { return Writer(table, selection, out).Write(); });
 }
 
 }  // namespace RESTClient::gridlet

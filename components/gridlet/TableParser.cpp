@@ -1,9 +1,8 @@
 #include "TableParser.h"
 
-#include <new>
-#include <stdexcept>
 #include <string_view>
 
+#include "GridletGuard.h"
 #include "JsonReader.h"
 #include "TableSaxHandler.h"
 #include "restclient/GridletStatus.h"
@@ -47,19 +46,13 @@ int32_t Parse(std::string_view body, StagedTable& table, bool objectIsOneRow) {
 }  // namespace
 
 int32_t ParseTable(const uint8_t* bytes, uint32_t length, StagedTable& table) noexcept {
-  try {
+  return GuardedParse([&]() -> int32_t {
     const std::string_view body(reinterpret_cast<const char*>(bytes), length);
     table.ReserveTexts(length);
     int32_t status = Parse(body, table, false);
     if (status == 1) status = Parse(body, table, true);
     return status;
-  } catch (const std::bad_alloc&) {
-    return kGridletOutOfMemory;
-  } catch (const std::length_error&) {
-    return kGridletTooLarge;  // a count beyond an index, or a text beyond a string
-  } catch (...) {
-    return kGridletFailed;
-  }
+  });
 }
 
 }  // namespace RESTClient::gridlet

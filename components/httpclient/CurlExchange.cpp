@@ -10,6 +10,7 @@
 #include "AsciiText.h"
 #include "CurlFailure.h"
 #include "CurlOrigin.h"
+#include "TransportGuard.h"
 #include "curlsupport/CurlGlobalInit.h"
 #include "curlsupport/CurlHandles.h"
 #include "curlsupport/CurlTlsVersion.h"
@@ -331,14 +332,8 @@ int32_t CurlExchange::Run(const ExchangeRequest& request, const ExchangeOptions&
 
 int32_t CurlExchange::Perform(const ExchangeRequest& request, const ExchangeOptions& options,
                               ExchangeResponse& response) noexcept {
-  int32_t result;
-  try {
-    result = Run(request, options, response);
-  } catch (const std::bad_alloc&) {
-    result = kTransportOutOfMemory;
-  } catch (...) {
-    result = kTransportFailed;
-  }
+  const int32_t result =
+      transport::Guarded([&]() -> int32_t { return Run(request, options, response); });
   if (result != 1) response.Clear();
   return result;
 }

@@ -1,9 +1,9 @@
 #include "COAuthClient.h"
 
-#include <new>
 #include <utility>
 
 #include "CTokenResponse.h"
+#include "OAuthGuard.h"
 #include "TokenAnswer.h"
 #include "TokenEndpoint.h"
 #include "TokenRequestFields.h"
@@ -42,16 +42,12 @@ COAuthClient& COAuthClient::Instance() noexcept {
 
 int32_t COAuthClient::SendTokenRequest(ITokenRequest* request, ITokenResponse** response) noexcept {
   if (request == nullptr || response == nullptr) return kOAuthInvalidArgument;
-  try {
+  return oauth::Guarded([&]() -> int32_t {
     ITokenResponse* made = nullptr;
     const int32_t result = Send(*request, made);
     if (result == 1) *response = made;
     return result;
-  } catch (const std::bad_alloc&) {
-    return kOAuthOutOfMemory;
-  } catch (...) {
-    return kOAuthFailed;
-  }
+  });
 }
 
 }  // namespace RESTClient

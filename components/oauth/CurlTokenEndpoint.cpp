@@ -6,6 +6,7 @@
 #include <memory>
 #include <new>
 
+#include "OAuthGuard.h"
 #include "TokenEndpoint.h"
 #include "curlsupport/CurlFailureKind.h"
 #include "curlsupport/CurlGlobalInit.h"
@@ -34,9 +35,11 @@ size_t OnBodyBytes(char* data, size_t size, size_t count, void* userData) noexce
     transfer.tooLarge = true;
     return 0;  // ends the transfer with CURLE_WRITE_ERROR
   }
-  try {
+  const bool appended = GuardedOr(false, [&] {
     transfer.body->append(data, total);
-  } catch (...) {
+    return true;
+  });
+  if (!appended) {
     transfer.outOfMemory = true;
     return 0;
   }
@@ -122,12 +125,7 @@ int32_t PostToTokenEndpoint(const EndpointRequest& request, EndpointAnswer& answ
   EasyHandle handle(curl_easy_init());
   if (!handle) return kOAuthFailed;
   SlistHandle headers;
-  bool built = false;
-  try {
-    built = BuildHeaderList(request.headers, headers);
-  } catch (...) {
-    built = false;
-  }
+  const bool built = GuardedOr(false, [&] { return BuildHeaderList(request.headers, headers); });
   if (!built) return kOAuthOutOfMemory;
 
   Transfer transfer;

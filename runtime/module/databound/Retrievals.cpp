@@ -3,6 +3,7 @@
 // coding undone). With a token request the request carries a token
 // obtained for it.
 #include "module/CRestClient.h"
+#include "module/OperationGuard.h"
 #include "module/oauth/TokenAuthorization.h"
 #include "module/request/HeaderBlock.h"
 #include "restclient/StatusCodes.h"
@@ -26,7 +27,7 @@ int32_t CRestClient::ImportBody(IDataBoundObject* object, const uint8_t* bytes, 
 int32_t CRestClient::Retrieve(IDataBoundObject* object, const FetchRequest& request,
                               ITokenRequest* tokenRequest, bool second) noexcept {
   if (!transport) return kStatusFailed;
-  try {
+  return GuardedOperation([&]() -> int32_t {
     const FetchResult fetched = tokenRequest != nullptr
                                     ? AuthorizedFetch(*transport, request, tokenRequest)
                                     : Fetch(*transport, request);
@@ -35,9 +36,7 @@ int32_t CRestClient::Retrieve(IDataBoundObject* object, const FetchRequest& requ
     // The slot-2 forms take no token request and leave the headers alone.
     if (!second) bearer.PutBack(Headers());
     return status;
-  } catch (...) {
-    return kStatusFailed;
-  }
+  });
 }
 
 int32_t CRestClient::RetrievePostBytes(IDataBoundObject* object, const WideString& url,

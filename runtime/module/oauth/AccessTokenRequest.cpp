@@ -12,6 +12,7 @@
 
 #include "module/CRestClient.h"
 #include "module/HostMemory.h"
+#include "module/OperationGuard.h"
 #include "module/components/ComponentHandles.h"
 #include "module/oauth/TokenManager.h"
 #include "restclient/StatusCodes.h"
@@ -66,13 +67,11 @@ int32_t RequestFreshToken(TokenManager& manager, ITokenRequest* request, const c
 }  // namespace
 
 int32_t CRestClient::RequestAccessToken(ITokenRequest* request, const char16_t** out) noexcept {
-  try {
+  return GuardedOperation([&]() -> int32_t {
     TokenManager* manager = GetTokenManager();
     if (manager == nullptr) return kStatusFailed;
     return RequestFreshToken(*manager, request, out);
-  } catch (...) {
-    return kStatusFailed;
-  }
+  });
 }
 
 }  // namespace RESTClient

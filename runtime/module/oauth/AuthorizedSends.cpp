@@ -5,6 +5,7 @@
 // which forgets a token that did not lead to status 200 and tries once
 // more with a new one after a 401.
 #include "module/CRestClient.h"
+#include "module/OperationGuard.h"
 #include "module/oauth/TokenAuthorization.h"
 #include "module/oauth/TokenManager.h"
 #include "restclient/StatusCodes.h"
@@ -58,12 +59,10 @@ FetchResult AuthorizedFetch(IHttpClient& transport, const FetchRequest& request,
 template <class Send>
 int32_t CRestClient::AuthorizedSend(ITokenRequest* request, Send send) noexcept {
   if (!transport) return kStatusFailed;
-  try {
+  return GuardedOperation([&]() -> int32_t {
     if (request != nullptr && !AuthorizeWith(Headers(), request)) return kStatusNoAccessToken;
     return ForgetRefusedToken(*transport, request, send(*transport));
-  } catch (...) {
-    return kStatusFailed;
-  }
+  });
 }
 
 int32_t CRestClient::AuthorizedSendBytes(const char16_t* method, const char16_t* url,

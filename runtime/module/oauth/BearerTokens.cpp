@@ -2,6 +2,7 @@
 // "Authorization: Bearer <token>" into the request headers.
 #include "module/CRestClient.h"
 #include "module/HostMemory.h"
+#include "module/OperationGuard.h"
 #include "module/oauth/BearerAuthorization.h"
 #include "restclient/StatusCodes.h"
 
@@ -26,21 +27,20 @@ int32_t CheckTokenText(const char16_t* token) {
 int32_t BearerAuthorization::Store(HeaderEditor headers, const char16_t* token,
                                    int32_t emptyTokenStatus) noexcept {
   Forget();
-  try {
-    if (token == nullptr || token[0] == 0) {
-      headers.RemoveAuthorization();
-      return emptyTokenStatus;
-    }
-    if (CheckTokenText(token) != kStatusSuccess) return kStatusFailed;
-    const size_t length = TextLength(token);
-    token_.reset(CopyToHostText(token, length));
-    if (!token_) return kStatusFailed;
-    headers.SetBearerAuthorization(std::u16string_view(token_.get(), length));
-    return kStatusSuccess;
-  } catch (...) {
-    Forget();
-    return kStatusFailed;
-  }
+  return GuardedOperation(
+      [&]() -> int32_t {
+        if (token == nullptr || token[0] == 0) {
+          headers.RemoveAuthorization();
+          return emptyTokenStatus;
+        }
+        if (CheckTokenText(token) != kStatusSuccess) return kStatusFailed;
+        const size_t length = TextLength(token);
+        token_.reset(CopyToHostText(token, length));
+        if (!token_) return kStatusFailed;
+        headers.SetBearerAuthorization(std::u16string_view(token_.get(), length));
+        return kStatusSuccess;
+      },
+      [&]() noexcept { Forget(); });
 }
 
 void BearerAuthorization::PutBack(HeaderEditor headers) {

@@ -1,6 +1,7 @@
 // The request header operations. The headers live in the transport; lines
 // are replaced and removed through a HeaderEditor.
 #include "module/CRestClient.h"
+#include "module/OperationGuard.h"
 #include "module/request/HeaderBlock.h"
 #include "module/request/TransportText.h"
 #include "restclient/StatusCodes.h"
@@ -19,11 +20,7 @@ int32_t CRestClient::SetRequestHeader(const WideString& name, const WideString& 
   // A NUL would silently cut the text short on its way to the transport.
   if (HoldsNul(name) || HoldsNul(value)) return kStatusFailed;
   if (replace == 0) return transport->AddRequestHeader(name.c_str(), value.c_str());
-  try {
-    return Headers().ReplaceLine(name, value);
-  } catch (...) {
-    return kStatusFailed;
-  }
+  return GuardedOperation([&]() -> int32_t { return Headers().ReplaceLine(name, value); });
 }
 
 const WideString& CRestClient::GetRequestHeader(const WideString& name) noexcept {

@@ -2,6 +2,7 @@
 // GetResponseBody, GetResponseTextAs and GetResponseText (over the
 // client's ResponseBody).
 #include "module/request/ResponseDecoding.h"
+#include "module/OperationGuard.h"
 
 #include <cerrno>
 #include <cstring>
@@ -56,7 +57,7 @@ int32_t DecodeResponseBody(const WideString& charset, const uint8_t* bytes, uint
 int32_t CRestClient::GetResponseBody(const uint8_t** bytes, uint32_t* length) noexcept {
   // The out pointers are the operation's only result.
   if (!transport || bytes == nullptr || length == nullptr) return kStatusFailed;
-  try {
+  return GuardedOperation([&]() -> int32_t {
     const uint8_t* body = nullptr;
     uint32_t count = 0;
     const int32_t status = response.Read(*transport, body, count);
@@ -64,29 +65,21 @@ int32_t CRestClient::GetResponseBody(const uint8_t** bytes, uint32_t* length) no
     *bytes = body;
     *length = count;
     return kStatusSuccess;
-  } catch (...) {
-    return kStatusFailed;
-  }
+  });
 }
 
 int32_t CRestClient::GetResponseTextAs(const char16_t** out, int32_t encoding) noexcept {
   // The text is the operation's only result: without a place for it the
   // previous text is kept and nothing is decoded.
   if (!transport || out == nullptr) return kStatusFailed;
-  try {
-    return response.DecodeLast(*transport, out, &encoding);
-  } catch (...) {
-    return kStatusFailed;
-  }
+  return GuardedOperation(
+      [&]() -> int32_t { return response.DecodeLast(*transport, out, &encoding); });
 }
 
 int32_t CRestClient::GetResponseText(const char16_t** out) noexcept {
   if (!transport || out == nullptr) return kStatusFailed;
-  try {
-    return response.DecodeLast(*transport, out, nullptr);
-  } catch (...) {
-    return kStatusFailed;
-  }
+  return GuardedOperation(
+      [&]() -> int32_t { return response.DecodeLast(*transport, out, nullptr); });
 }
 
 }  // namespace RESTClient

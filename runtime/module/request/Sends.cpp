@@ -7,6 +7,7 @@
 // the new text, or null when there is none, so that the host never keeps a
 // pointer to the released text.
 #include "module/CRestClient.h"
+#include "module/OperationGuard.h"
 #include "module/request/BodyEncoding.h"
 #include "module/request/MessageCharset.h"
 #include "restclient/StatusCodes.h"
@@ -37,7 +38,7 @@ int32_t CRestClient::SendRequestWithBody(const char16_t* method, const char16_t*
                                          const char16_t* body, const char16_t** out) noexcept {
   if (!transport) return kStatusFailed;
   response.ReleaseText(out);
-  try {
+  return GuardedOperation([&]() -> int32_t {
     WideString charset;
     ReadRequestCharset(*transport, charset);
     int32_t sendStatus;
@@ -52,21 +53,17 @@ int32_t CRestClient::SendRequestWithBody(const char16_t* method, const char16_t*
       sendStatus = transport->SendText(method, url, body, EncodingUtf8);
     }
     return FinishSend(sendStatus, charset, out);
-  } catch (...) {
-    return kStatusFailed;
-  }
+  });
 }
 
 int32_t CRestClient::SendRequestWithoutBody(const char16_t* method, const char16_t* url,
                                             const char16_t** out) noexcept {
   if (!transport) return kStatusFailed;
   response.ReleaseText(out);
-  try {
+  return GuardedOperation([&]() -> int32_t {
     WideString charset;
     return FinishSend(transport->SendNoBody(method, url), charset, out);
-  } catch (...) {
-    return kStatusFailed;
-  }
+  });
 }
 
 int32_t CRestClient::SendPostRequest(const char16_t* url, const char16_t* body,
