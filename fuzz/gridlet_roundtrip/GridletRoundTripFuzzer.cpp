@@ -20,7 +20,7 @@
 #include "restclient/GridletStatus.h"
 #include "support/FuzzCheck.h"
 #include "support/FuzzInput.h"
-#include "support/ScriptedObject.h"
+#include "support/fakes/ScriptedObject.h"
 
 namespace {
 

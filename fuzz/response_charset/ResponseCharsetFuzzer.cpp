@@ -18,7 +18,6 @@
 #include <string_view>
 #include <vector>
 
-#include "module/FakeComponents.h"
 #include "module/text/AnsiText.h"
 #include "module/text/CharsetConversion.h"
 #include "module/text/TextDecoding.h"
@@ -27,6 +26,7 @@
 #include "restclient/StatusCodes.h"
 #include "support/FuzzCheck.h"
 #include "support/FuzzInput.h"
+#include "support/fakes/FakeComponents.h"
 
 namespace {
 

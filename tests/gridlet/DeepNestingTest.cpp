@@ -4,8 +4,8 @@
 // and the export refuses it from an object of the host's own, each
 // without recursion.
 #include "GridletFixture.h"
-#include "support/ScriptedObject.h"
 #include "support/SmallStack.h"
+#include "support/fakes/ScriptedObject.h"
 
 namespace RESTClient::test {
 namespace {

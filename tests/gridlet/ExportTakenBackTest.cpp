@@ -3,7 +3,7 @@
 // nest the text too deeply and tables beyond the import's caps give no
 // text. Every text that is given imports again.
 #include "GridletFixture.h"
-#include "support/ScriptedObject.h"
+#include "support/fakes/ScriptedObject.h"
 
 namespace RESTClient::test {
 namespace {

@@ -3,11 +3,11 @@
 
 #include <gtest/gtest.h>
 
-#include "FakeComponents.h"
 #include "platform/Loader.h"
 #include "restclient/RestClientModule.h"
 #include "restclient/SharedRuntime.h"
 #include "support/WideText.h"
+#include "support/fakes/FakeComponents.h"
 
 namespace RESTClient::test {
 

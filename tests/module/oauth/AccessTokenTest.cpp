@@ -2,10 +2,10 @@
 // authorization server's invalid_grant and invalid_scope reported apart.
 #include <string>
 
-#include "FakeOAuth.h"
 #include "platform/Loader.h"
 #include "restclient/SharedRuntime.h"
 #include "restclient/StatusCodes.h"
+#include "support/fakes/FakeOAuth.h"
 
 namespace RESTClient::test {
 namespace {

@@ -8,7 +8,7 @@
 #include <optional>
 #include <string>
 
-#include "module/FakeComponents.h"
+#include "FakeComponents.h"
 #include "module/components/IOAuthClient.h"
 #include "restclient/RestClientModule.h"
 #include "tokenrequest/TokenRequest.h"

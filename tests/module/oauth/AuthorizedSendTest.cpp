@@ -7,8 +7,8 @@
 #include <functional>
 #include <string>
 
-#include "FakeOAuth.h"
 #include "restclient/StatusCodes.h"
+#include "support/fakes/FakeOAuth.h"
 
 namespace RESTClient::test {
 namespace {

@@ -3,8 +3,8 @@
 // try with a new token.
 #include <string>
 
-#include "FakeOAuth.h"
 #include "restclient/StatusCodes.h"
+#include "support/fakes/FakeOAuth.h"
 
 namespace RESTClient::test {
 namespace {

@@ -1,9 +1,9 @@
 // The process-wide token cache behind the token-authorized sends.
 #include <string>
 
-#include "FakeOAuth.h"
 #include "platform/TickCount.h"
 #include "restclient/StatusCodes.h"
+#include "support/fakes/FakeOAuth.h"
 
 namespace RESTClient::test {
 namespace {
