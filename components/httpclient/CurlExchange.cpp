@@ -14,6 +14,7 @@
 #include "curlsupport/CurlGlobalInit.h"
 #include "curlsupport/CurlHandles.h"
 #include "curlsupport/CurlTlsVersion.h"
+#include "http/HttpStatus.h"
 #include "restclient/TransportFailure.h"
 #include "restclient/TransportOptions.h"
 
@@ -31,12 +32,13 @@ using curlsupport::EasyHandle;
 
 // The redirects that are followed (when a Location is given).
 bool IsFollowedRedirect(int32_t status) noexcept {
-  return status == 301 || status == 302 || status == 303 || status == 307 || status == 308;
+  return status == http::kMovedPermanently || status == http::kFound || status == http::kSeeOther ||
+         status == http::kTemporaryRedirect || status == http::kPermanentRedirect;
 }
 
 // Statuses whose responses have no body, whatever their Content-Length says.
 bool HasNoBody(int32_t status) noexcept {
-  return status == 204 || status == 304;
+  return status == http::kNoContent || status == http::kNotModified;
 }
 
 // The final head has ended: decide about its body before it arrives.
@@ -163,8 +165,8 @@ long TimeoutMilliseconds(int32_t seconds, int64_t spentMilliseconds) noexcept {
 // The method of the request after a redirect, as browsers do it: POST
 // becomes GET on 301, 302 and 303, every other method but HEAD on 303.
 bool BecomesGet(int32_t status, const std::string& method) noexcept {
-  if (status == 303) return method != "HEAD";
-  return (status == 301 || status == 302) && method == "POST";
+  if (status == http::kSeeOther) return method != "HEAD";
+  return (status == http::kMovedPermanently || status == http::kFound) && method == "POST";
 }
 
 // What the stop of a callback answers; 1 for a redirect read far enough.

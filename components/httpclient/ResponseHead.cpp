@@ -3,6 +3,7 @@
 #include <limits>
 
 #include "AsciiText.h"
+#include "http/HttpStatus.h"
 #include "restclient/TransportFailure.h"
 
 namespace RESTClient::transport {
@@ -83,7 +84,7 @@ bool ParseStatusLine(std::string_view line, int32_t& status, std::string_view& r
     if (!IsDigit(line[pos])) return false;
     code = code * 10 + (line[pos] - '0');
   }
-  if (code < 100) return false;
+  if (code < http::kFirstInformational) return false;
   if (pos < line.size() && !IsBlank(line[pos])) return false;
   status = code;
   reason = TrimBlanks(line.substr(pos));
@@ -194,7 +195,7 @@ void ResponseHead::NoteField(const ResponseField& field, bool continued) noexcep
 }
 
 ResponseHead::Verdict ResponseHead::OnHeadEnd() {
-  if (status_ < 200) {
+  if (status_ < http::kFirstSuccessful) {
     // An interim answer (100 Continue, 103 Early Hints ...): the final one
     // follows.
     if (++interimAnswers_ > limits_.maxInterimAnswers) return Verdict::kTooLarge;

@@ -6,6 +6,7 @@
 #include "ExpiresIn.h"
 #include "TopLevelJson.h"
 #include "Utf8Text.h"
+#include "http/HttpStatus.h"
 #include "module/oauth/B64Token.h"
 #include "restclient/OAuthFailure.h"
 #include "text/AsciiCase.h"
@@ -48,8 +49,8 @@ void ReadError(const std::string& code, const TopLevelJson& json, const SecretTe
 
 int32_t ReadTokenAnswer(const EndpointAnswer& answer, const SecretTexts& secrets,
                         TokenAnswer& out) {
-  if (answer.status >= 300 && answer.status <= 399) return kOAuthRedirected;
-  const bool success = answer.status >= 200 && answer.status <= 299;
+  if (http::IsRedirection(answer.status)) return kOAuthRedirected;
+  const bool success = http::IsSuccessful(answer.status);
   const TopLevelJson json = ReadTopLevelJson(answer.body);
   const JsonValue* error = Member(json, "error");
   if (!success && error == nullptr) return kOAuthHttpError;

@@ -1,5 +1,6 @@
 #include "module/databound/Fetch.h"
 
+#include "http/HttpStatus.h"
 #include "restclient/StatusCodes.h"
 #include "restclient/TextEncoding.h"
 
@@ -28,7 +29,7 @@ FetchResult ReadOkBody(IHttpClient& transport) noexcept {
 FetchResult Fetch(IHttpClient& transport, const FetchRequest& request) noexcept {
   const int32_t sent = SendFetchRequest(transport, request);
   if (sent != kStatusSuccess) return {sent, nullptr, 0};
-  if (transport.GetStatusCode() != kHttpOk) return {kStatusFailed, nullptr, 0};
+  if (transport.GetStatusCode() != http::kOk) return {kStatusFailed, nullptr, 0};
   return ReadOkBody(transport);
 }
 

@@ -7,8 +7,6 @@
 
 namespace RESTClient {
 
-inline constexpr int32_t kHttpOk = 200;
-
 // "GET" without a body, or "POST" with a text or byte body (without one
 // when it is empty).
 struct FetchRequest {

@@ -4,6 +4,7 @@
 // served until the cache is emptied), and the fetch of the retrievals,
 // which forgets a token that did not lead to status 200 and tries once
 // more with a new one after a 401.
+#include "http/HttpStatus.h"
 #include "module/CRestClient.h"
 #include "module/OperationGuard.h"
 #include "module/oauth/TokenAuthorization.h"
@@ -11,11 +12,6 @@
 #include "restclient/StatusCodes.h"
 
 namespace RESTClient {
-namespace {
-
-constexpr int32_t kHttpUnauthorized = 401;
-
-}  // namespace
 
 bool AuthorizeWith(HeaderEditor headers, ITokenRequest* request) {
   TokenManager* manager = GetTokenManager();
@@ -31,7 +27,7 @@ bool AuthorizeWith(HeaderEditor headers, ITokenRequest* request) {
 // forgotten, not retried: the send's result is the host's to read.
 int32_t ForgetRefusedToken(IHttpClient& transport, ITokenRequest* request, int32_t sent) {
   if (request == nullptr || sent != kStatusSuccess) return sent;
-  if (transport.GetStatusCode() != kHttpUnauthorized) return sent;
+  if (transport.GetStatusCode() != http::kUnauthorized) return sent;
   if (TokenManager* manager = GetTokenManager()) DropCachedToken(*manager, request);
   return sent;
 }
@@ -49,10 +45,10 @@ FetchResult AuthorizedFetch(IHttpClient& transport, const FetchRequest& request,
       return {sent, nullptr, 0};
     }
     const int32_t status = transport.GetStatusCode();
-    if (status == kHttpOk) return ReadOkBody(transport);
+    if (status == http::kOk) return ReadOkBody(transport);
     // The token did not do: forget it, and after a 401 try a new one once.
     DropCachedToken(*manager, tokenRequest);
-    if (status != kHttpUnauthorized || retriesLeft == 0) return {status, nullptr, 0};
+    if (status != http::kUnauthorized || retriesLeft == 0) return {status, nullptr, 0};
   }
 }
 

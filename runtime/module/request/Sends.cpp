@@ -6,6 +6,7 @@
 // previous response text is released, every way out writes the out pointer:
 // the new text, or null when there is none, so that the host never keeps a
 // pointer to the released text.
+#include "http/HttpStatus.h"
 #include "module/CRestClient.h"
 #include "module/OperationGuard.h"
 #include "module/request/BodyEncoding.h"
@@ -15,13 +16,9 @@
 
 namespace RESTClient {
 
-namespace {
-constexpr int32_t kHttpUnauthorized = 401;
-}  // namespace
-
 int32_t CRestClient::FinishSend(int32_t sendStatus, WideString& charset, const char16_t** out) {
   if (sendStatus != kStatusSuccess) return sendStatus;
-  if (bearer.IsSet() && transport->GetStatusCode() == kHttpUnauthorized) {
+  if (bearer.IsSet() && transport->GetStatusCode() == http::kUnauthorized) {
     return kStatusUnauthorized;
   }
   const uint8_t* body = nullptr;
