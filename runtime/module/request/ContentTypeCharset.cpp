@@ -1,21 +1,16 @@
 #include "module/request/ContentTypeCharset.h"
 
-#include "module/text/AsciiCase.h"
+#include "text/AsciiCase.h"
+#include "text/Blanks.h"
 
 namespace RESTClient {
 namespace {
 
 constexpr std::u16string_view kCharsetName = u"charset";
 
-bool IsBlank(char16_t unit) {
-  return unit == u' ' || unit == u'\t';
-}
-
-std::u16string_view TrimBlanks(std::u16string_view text) {
-  while (!text.empty() && IsBlank(text.front())) text.remove_prefix(1);
-  while (!text.empty() && IsBlank(text.back())) text.remove_suffix(1);
-  return text;
-}
+using text::EqualsIgnoringAsciiCase;
+using text::IsBlank;
+using text::TrimBlanks;
 
 // Reads the quoted-string whose opening quote is at `open`, appending its
 // content with the backslash escapes undone to `content` (when given).
@@ -110,7 +105,7 @@ void ExtractCharset(std::u16string_view contentType, WideString& charset) {
     previousEssence = parts.essence;
   }
   if (!named) return;
-  for (char16_t& unit : found) unit = UpperAscii(unit);
+  for (char16_t& unit : found) unit = text::UpperAscii(unit);
   charset = std::move(found);
 }
 

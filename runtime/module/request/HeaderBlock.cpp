@@ -1,15 +1,12 @@
 #include "module/request/HeaderBlock.h"
 
-#include "module/text/AsciiCase.h"
+#include "text/AsciiCase.h"
+#include "text/Blanks.h"
 
 namespace RESTClient {
 namespace {
 
 constexpr std::u16string_view kLineBreak = u"\r\n";
-
-bool IsBlank(char16_t unit) {
-  return unit == u' ' || unit == u'\t';
-}
 
 // The field name of a line (without its CR LF), or nullopt when it has no
 // colon.
@@ -17,7 +14,7 @@ std::optional<std::u16string_view> FieldName(std::u16string_view line) {
   const size_t colon = line.find(u':');
   if (colon == std::u16string_view::npos) return std::nullopt;
   std::u16string_view name = line.substr(0, colon);
-  while (!name.empty() && IsBlank(name.back())) name.remove_suffix(1);
+  while (!name.empty() && text::IsBlank(name.back())) name.remove_suffix(1);
   return name;
 }
 
@@ -31,16 +28,11 @@ std::optional<HeaderLineSpan> FindHeaderLine(std::u16string_view block, std::u16
     const size_t next =
         lineBreak == std::u16string_view::npos ? block.size() : lineBreak + kLineBreak.size();
     const auto fieldName = FieldName(block.substr(begin, lineEnd - begin));
-    if (fieldName && EqualsIgnoringAsciiCase(*fieldName, name)) return HeaderLineSpan{begin, next};
+    if (fieldName && text::EqualsIgnoringAsciiCase(*fieldName, name))
+      return HeaderLineSpan{begin, next};
     begin = next;
   }
   return std::nullopt;
-}
-
-std::u16string_view TrimBlanks(std::u16string_view text) {
-  while (!text.empty() && IsBlank(text.front())) text.remove_prefix(1);
-  while (!text.empty() && IsBlank(text.back())) text.remove_suffix(1);
-  return text;
 }
 
 bool HoldsNul(std::u16string_view text) {

@@ -20,9 +20,6 @@ struct HeaderLineSpan {
 // case. A name inside a longer name or inside a value never matches.
 std::optional<HeaderLineSpan> FindHeaderLine(std::u16string_view block, std::u16string_view name);
 
-// `text` without leading and trailing spaces and tabs.
-std::u16string_view TrimBlanks(std::u16string_view text);
-
 // True when `text` holds a NUL code unit; such text cannot cross the
 // transport's NUL-terminated interface without being cut short.
 bool HoldsNul(std::u16string_view text);

@@ -2,6 +2,7 @@
 
 #include "module/request/HeaderBlock.h"
 #include "restclient/StatusCodes.h"
+#include "text/Blanks.h"
 
 namespace RESTClient {
 namespace {
@@ -30,7 +31,7 @@ bool HeaderEditor::CutLine(const WideString& block, std::u16string_view name) {
 }
 
 int32_t HeaderEditor::ReplaceLine(const WideString& name, const WideString& value) {
-  const WideString newValue(TrimBlanks(value));
+  const WideString newValue(text::TrimBlanks(value));
   if (newValue.empty()) return kStatusFailed;
   const WideString block = CopyBlock();
   const bool cut = !block.empty() && CutLine(block, name);

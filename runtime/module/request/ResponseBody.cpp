@@ -5,10 +5,11 @@
 #include "compression/CompressionFailure.h"
 #include "module/ComponentModules.h"
 #include "module/request/ResponseDecoding.h"
-#include "module/text/AsciiCase.h"
 #include "module/text/TextDecoding.h"
 #include "restclient/GzipOutputLimit.h"
 #include "restclient/StatusCodes.h"
+#include "text/AsciiCase.h"
+#include "text/Blanks.h"
 
 namespace RESTClient {
 namespace {
@@ -27,10 +28,9 @@ bool GetContentEncoding(IHttpClient& transport, WideString& coding) {
       value == nullptr || value[0] == 0) {
     return false;
   }
-  std::u16string_view trimmed(value);
-  while (!trimmed.empty() && trimmed.front() == u' ') trimmed.remove_prefix(1);
-  while (!trimmed.empty() && trimmed.back() == u' ') trimmed.remove_suffix(1);
-  if (EqualsIgnoringAsciiCase(trimmed, u"identity")) return false;
+  // Spaces only: a tab stays part of the coding, which then names none known.
+  const std::u16string_view trimmed = text::TrimSpaces(value);
+  if (text::EqualsIgnoringAsciiCase(trimmed, u"identity")) return false;
   coding.assign(trimmed);
   return true;
 }
@@ -64,7 +64,7 @@ int32_t ResponseBody::Decompress(const uint8_t* bytes, uint32_t length,
   // An empty body (a HEAD, 204 or 304 answer that names its coding) has
   // nothing to decode.
   if (length == 0) return kNoCoding;
-  if (EqualsIgnoringAsciiCase(coding, u"gzip")) {
+  if (text::EqualsIgnoringAsciiCase(coding, u"gzip")) {
     if (!LoadExtractor()) return kStatusDecompressionFailed;
     switch (decompressed_.Decompress(*extractor_, bytes, length, kExtractorGzip)) {
       case kStatusSuccess:
@@ -77,8 +77,8 @@ int32_t ResponseBody::Decompress(const uint8_t* bytes, uint32_t length,
         return kStatusDecompressionFailed;
     }
   }
-  return coding.empty() || EqualsIgnoringAsciiCase(coding, u"identity") ? kNoCoding
-                                                                        : kUnsupportedCoding;
+  return coding.empty() || text::EqualsIgnoringAsciiCase(coding, u"identity") ? kNoCoding
+                                                                              : kUnsupportedCoding;
 }
 
 int32_t ResponseBody::UndoContentEncoding(IHttpClient& transport, const uint8_t*& bytes,

@@ -4,6 +4,7 @@
 
 #include "platform/CodePage.h"
 #include "restclient/SharedRuntime.h"
+#include "text/Utf16Surrogates.h"
 
 namespace RESTClient {
 namespace {
@@ -66,12 +67,8 @@ int32_t DecodeAnsi(const uint8_t* bytes, uint32_t length, char16_t** text) {
   return units;
 }
 
-bool IsHighSurrogate(char16_t unit) {
-  return unit >= 0xD800 && unit <= 0xDBFF;
-}
-bool IsLowSurrogate(char16_t unit) {
-  return unit >= 0xDC00 && unit <= 0xDFFF;
-}
+using text::IsHighSurrogate;
+using text::IsLowSurrogate;
 
 // UTF-16 units to UTF-16 text. Pairs stay pairs; a lone low surrogate, which
 // no decoder can give a meaning, becomes one U+FFFD.
