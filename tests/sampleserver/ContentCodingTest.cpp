@@ -2,7 +2,7 @@
 // it, q-values included.
 #include <gtest/gtest.h>
 
-#include "sampleserver/ContentCoding.h"
+#include "ContentCoding.h"
 
 namespace RESTClient::sampleserver {
 namespace {

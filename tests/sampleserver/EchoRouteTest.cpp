@@ -5,7 +5,7 @@
 #include <string>
 
 #include "InProcessServer.h"
-#include "sampleserver/JsonReply.h"
+#include "JsonReply.h"
 
 namespace RESTClient::sampleserver::test {
 namespace {

@@ -1,8 +1,8 @@
 // application/x-www-form-urlencoded bodies of token requests.
 #include <gtest/gtest.h>
 
-#include "sampleserver/FormBody.h"
-#include "sampleserver/ScopeSet.h"
+#include "FormBody.h"
+#include "ScopeSet.h"
 
 namespace RESTClient::sampleserver {
 namespace {

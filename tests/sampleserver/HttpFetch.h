@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "sampleserver/HttpMessage.h"
+#include "HttpMessage.h"
 
 namespace RESTClient::sampleserver::test {
 

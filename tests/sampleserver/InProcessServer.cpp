@@ -1,6 +1,6 @@
 #include "InProcessServer.h"
 
-#include "sampleserver/ServerOptions.h"
+#include "ServerOptions.h"
 
 #include <stdexcept>
 

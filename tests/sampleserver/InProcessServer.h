@@ -9,8 +9,8 @@
 #include <string_view>
 
 #include "HttpFetch.h"
-#include "sampleserver/HttpListener.h"
-#include "sampleserver/SampleService.h"
+#include "HttpListener.h"
+#include "SampleService.h"
 
 namespace RESTClient::sampleserver::test {
 

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "InProcessServer.h"
-#include "sampleserver/JsonReply.h"
+#include "JsonReply.h"
 
 namespace RESTClient::sampleserver::test {
 namespace {

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "InProcessServer.h"
-#include "sampleserver/JsonBody.h"
+#include "JsonBody.h"
 #include "support/SmallStack.h"
 
 namespace RESTClient::sampleserver::test {

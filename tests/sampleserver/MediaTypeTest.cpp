@@ -1,7 +1,7 @@
 // Content-Type values: the media type and its charset.
 #include <gtest/gtest.h>
 
-#include "sampleserver/MediaType.h"
+#include "MediaType.h"
 
 namespace RESTClient::sampleserver {
 namespace {

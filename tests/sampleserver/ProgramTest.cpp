@@ -8,9 +8,9 @@
 #include <string>
 
 #include "InProcessServer.h"
-#include "sampleserver/ListenAddress.h"
-#include "sampleserver/ServerOptions.h"
-#include "sampleserver/Settings.h"
+#include "ListenAddress.h"
+#include "ServerOptions.h"
+#include "Settings.h"
 #include "support/ChildProcess.h"
 
 namespace RESTClient::sampleserver::test {

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "sampleserver/Settings.h"
+#include "Settings.h"
 
 namespace RESTClient::sampleserver {
 namespace {

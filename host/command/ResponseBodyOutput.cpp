@@ -1,4 +1,4 @@
-#include "ResponseBody.h"
+#include "ResponseBodyOutput.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -7,9 +7,9 @@
 
 #include "ClientResponse.h"
 #include "CommandFailure.h"
-#include "ContentTypeCharset.h"
 #include "Diagnostics.h"
 #include "Quoted.h"
+#include "RequestCharset.h"
 #include "StatusMessages.h"
 #include "restclient/StatusCodes.h"
 #include "restclient/TextEncoding.h"

@@ -1,4 +1,4 @@
-#include "ContentTypeCharset.h"
+#include "RequestCharset.h"
 
 #include "Utf8.h"
 #include "text/AsciiCase.h"

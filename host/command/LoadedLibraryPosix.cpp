@@ -1,6 +1,6 @@
 #include <dlfcn.h>
 
-#include "DynamicLibrary.h"
+#include "LoadedLibrary.h"
 
 namespace RESTClient::host {
 

@@ -1,7 +1,7 @@
 // Base64 of Basic credentials.
 #include <gtest/gtest.h>
 
-#include "sampleserver/Base64.h"
+#include "Base64Decode.h"
 
 namespace RESTClient::sampleserver {
 namespace {

@@ -5,7 +5,7 @@
 #include <memory>
 #include <string>
 
-#include "DynamicLibrary.h"
+#include "LoadedLibrary.h"
 #include "restclient/RestClientModule.h"
 
 namespace RESTClient::host {

@@ -1,6 +1,6 @@
-#include "ClientAuthentication.h"
+#include "ClientCheck.h"
 
-#include "Base64.h"
+#include "Base64Decode.h"
 #include "SecretCompare.h"
 
 namespace RESTClient::sampleserver {

@@ -1,5 +1,5 @@
 // A shared library loaded at run time by path. The one seam to the
-// platform's loader: DynamicLibraryPosix.cpp implements it with dlopen, a
+// platform's loader: LoadedLibraryPosix.cpp implements it with dlopen, a
 // Windows build would implement it with LoadLibrary.
 #pragma once
 

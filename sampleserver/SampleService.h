@@ -5,7 +5,7 @@
 //
 //   GET /                  the list of routes
 //   /items[/{id}]          the items collection (ItemRoutes.h)
-//   POST /oauth/token      the token endpoint (TokenEndpoint.h)
+//   POST /oauth/token      the token endpoint (TokenRoute.h)
 //   /protected/items[/{id}] the same collection behind a bearer token (BearerGate.h)
 //   GET /stats             requests served and token exchanges so far
 //   GET /hello             a plain-text greeting in a charset of choice (HelloRoute.h)

@@ -1,6 +1,6 @@
-#include "TokenEndpoint.h"
+#include "TokenRoute.h"
 
-#include "ClientAuthentication.h"
+#include "ClientCheck.h"
 #include "FormBody.h"
 #include "JsonReply.h"
 #include "MediaType.h"

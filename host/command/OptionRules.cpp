@@ -4,8 +4,8 @@
 #include <string_view>
 
 #include "ArgumentText.h"
-#include "ContentTypeCharset.h"
 #include "CredentialHeaders.h"
+#include "RequestCharset.h"
 #include "Utf8.h"
 
 namespace RESTClient::host {

@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-#include "ContentTypeCharset.h"
+#include "RequestCharset.h"
 #include "Utf8.h"
 #include "support/CharsetParameterRows.h"
 

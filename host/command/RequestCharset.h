@@ -8,7 +8,7 @@
 namespace RESTClient::host {
 
 // The charset of a Content-Type header, read as the module reads it (see
-// ContentTypeCharset.cpp), in lower case and unquoted; nullopt for another
+// RequestCharset.cpp), in lower case and unquoted; nullopt for another
 // header, or a Content-Type that names none or an empty one.
 std::optional<std::string> ContentTypeCharset(std::u16string_view name, std::u16string_view value);
 

@@ -10,7 +10,7 @@
 #include "JsonReply.h"
 #include "SeedItems.h"
 #include "StatusRoute.h"
-#include "TokenEndpoint.h"
+#include "TokenRoute.h"
 
 namespace RESTClient::sampleserver {
 
