@@ -14,18 +14,7 @@ namespace test {
 
 // UTF-16 to UTF-8 for messages; unpaired surrogates become U+FFFD.
 inline std::string ToUtf8(std::u16string_view text) {
-  std::string out;
-  for (size_t i = 0; i < text.size(); ++i) {
-    uint32_t point = text[i];
-    if (point >= 0xD800 && point <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 &&
-        text[i + 1] <= 0xDFFF) {
-      point = 0x10000 + ((point - 0xD800) << 10) + (text[++i] - 0xDC00);
-    } else if (point >= 0xD800 && point <= 0xDFFF) {
-      point = 0xFFFD;
-    }
-    text::AppendUtf8(out, point);
-  }
-  return out;
+  return text::Utf8FromUtf16(text);
 }
 
 // ASCII to UTF-16 (URLs, header names).
