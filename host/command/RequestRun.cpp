@@ -30,15 +30,13 @@
 #include "TokenRequestSetup.h"
 #include "Utf8.h"
 #include "datatable/DataTable.h"
+#include "http/HttpStatus.h"
 #include "restclient/StatusCodes.h"
 #include "restclient/TextEncoding.h"
 
 namespace RESTClient::host {
 
 namespace {
-
-constexpr int32_t kHttpUnauthorized = 401;
-constexpr int32_t kFirstHttpError = 400;
 
 // The request's body, read before anything goes out, so that a bad file
 // sends nothing.
@@ -197,13 +195,13 @@ void RunRequest(const RunContext& run, TokenRequest* tokenRequest) {
     Write(run.out, FormatResponseHead(head, options.includeHeaders));
   }
   CheckSendStatus(run, sent, sendToken != nullptr, responseArrived);
-  if (sendToken != nullptr && head.statusCode == kHttpUnauthorized) {
+  if (sendToken != nullptr && head.statusCode == http::kUnauthorized) {
     throw CommandFailure(kExitHttpError,
                          "the server refused the access token from --token-url (401; check "
                          "--scope, and that the token endpoint serves this server)");
   }
   WriteResponseBody(run, sent.decodes ? &sent.text : nullptr);
-  if (head.statusCode >= kFirstHttpError) {
+  if (head.statusCode >= http::kFirstClientError) {
     throw CommandFailure(kExitHttpError, "the server answered " + FormatStatusLine(head));
   }
 }

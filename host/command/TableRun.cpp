@@ -12,18 +12,15 @@
 #include "StatusMessages.h"
 #include "Utf8.h"
 #include "datatable/DataTable.h"
+#include "http/HttpStatus.h"
 #include "restclient/StatusCodes.h"
 
 namespace RESTClient::host {
 
 namespace {
 
-constexpr int32_t kHttpOk = 200;
-constexpr int32_t kHttpUnauthorized = 401;
-constexpr int32_t kFirstHttpError = 400;
-
 std::string RefusedAuthorization(const RunContext& run, int32_t httpStatus) {
-  if (httpStatus != kHttpUnauthorized) return "";
+  if (httpStatus != http::kUnauthorized) return "";
   if (run.options.token) return " (it refused the access token from --token-url)";
   if (run.credentials.bearerToken) return " (it refused the bearer token; it may have expired)";
   return " (it wants credentials)";
@@ -63,22 +60,22 @@ void RunTableRetrieval(const RunContext& run, TokenRequest* tokenRequest) {
   }
   run.verbose.request(client, u"GET", run.options.url, "");
   if (head.statusCode > 0) run.verbose.response(client, head);
-  if (head.statusCode == kHttpOk) WarnIfStillCoded(client, "the table is read from");
+  if (head.statusCode == http::kOk) WarnIfStillCoded(client, "the table is read from");
   // A response other than 200 is not imported: without a token request the
   // retrieval answers -1, with one the HTTP status.
-  if (head.statusCode > 0 && head.statusCode != kHttpOk) {
+  if (head.statusCode > 0 && head.statusCode != http::kOk) {
     Write(run.out, FormatResponseHead(head, false));
-    throw CommandFailure(head.statusCode >= kFirstHttpError ? kExitHttpError : kExitModule,
+    throw CommandFailure(head.statusCode >= http::kFirstClientError ? kExitHttpError : kExitModule,
                          "no table: the server answered " + std::to_string(head.statusCode) +
                              RefusedAuthorization(run, head.statusCode));
   }
-  if (status >= 0 && head.statusCode == kHttpOk) {
+  if (status >= 0 && head.statusCode == http::kOk) {
     PrintTable(run, table);
     return;
   }
   if (status == kStatusNoAccessToken) {
     RequireComponent(run.moduleFolder, kOAuthComponentFile, "OAuth component");
-  } else if (status == kStatusFailed && head.statusCode == kHttpOk) {
+  } else if (status == kStatusFailed && head.statusCode == http::kOk) {
     RequireComponent(run.moduleFolder, kGridletComponentFile, "data-bound object component");
   }
   if (head.statusCode > 0) Write(run.out, FormatResponseHead(head, false));
