@@ -11,7 +11,7 @@
 #include <string>
 
 #include "HttpExchange.h"
-#include "RequestHeaders.h"
+#include "TransportRequestHeaders.h"
 #include "module/components/IHttpClient.h"
 
 namespace RESTClient {

@@ -32,7 +32,7 @@
 #include <utility>
 #include <vector>
 
-#include "ResponseBody.h"
+#include "ResponseBodyBuffer.h"
 
 namespace RESTClient::transport {
 

@@ -2,7 +2,7 @@
 
 #include <limits>
 
-#include "RequestHeaders.h"
+#include "TransportRequestHeaders.h"
 #include "platform/CodePage.h"
 #include "restclient/TextEncoding.h"
 

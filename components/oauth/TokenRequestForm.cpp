@@ -6,8 +6,8 @@
 #include "ClientAuthentication.h"
 #include "FormEncoding.h"
 #include "GrantParameters.h"
-#include "RequestHeaders.h"
 #include "TokenLocation.h"
+#include "TokenRequestHeaders.h"
 #include "restclient/OAuthFailure.h"
 
 namespace RESTClient::oauth {

@@ -20,8 +20,8 @@
 #include <vector>
 
 #include "httpclient/ChunkedBody.h"
-#include "httpclient/RequestHeaders.h"
 #include "httpclient/ResponseHead.h"
+#include "httpclient/TransportRequestHeaders.h"
 #include "restclient/TransportFailure.h"
 #include "support/FuzzCheck.h"
 #include "support/FuzzInput.h"

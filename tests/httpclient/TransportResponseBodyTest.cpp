@@ -1,7 +1,7 @@
 // ResponseBody on its own: it never holds a block larger than the limit,
 // takes the room an announced length needs, and refuses what would pass
 // the limit without changing what it holds.
-#include "httpclient/ResponseBody.h"
+#include "httpclient/ResponseBodyBuffer.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "RequestHeaders.h"
+#include "TransportRequestHeaders.h"
 
 #include "restclient/TransportFailure.h"
 

@@ -1,4 +1,4 @@
-#include "ResponseBody.h"
+#include "ResponseBodyBuffer.h"
 
 #include <algorithm>
 #include <cstdlib>

@@ -1,4 +1,4 @@
-#include "RequestHeaders.h"
+#include "TokenRequestHeaders.h"
 
 #include <string_view>
 
