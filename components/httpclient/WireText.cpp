@@ -1,10 +1,12 @@
 #include "WireText.h"
 
 #include <limits>
+#include <optional>
 
 #include "TransportRequestHeaders.h"
 #include "platform/CodePage.h"
 #include "restclient/TextEncoding.h"
+#include "text/Utf8Decode.h"
 
 namespace RESTClient::transport {
 
@@ -37,53 +39,6 @@ void AppendUtf16(std::u16string_view text, bool bigEndian, std::vector<uint8_t>&
     out.push_back(bigEndian ? high : low);
     out.push_back(bigEndian ? low : high);
   }
-}
-
-// Decodes strict UTF-8 (no overlong forms, no surrogates, at most U+10FFFF)
-// into `units`, which has room for one unit per byte (UTF-8 never needs
-// more); false at the first invalid sequence.
-bool DecodeUtf8(std::string_view bytes, char16_t* units, size_t& written) noexcept {
-  size_t out = 0;
-  size_t i = 0;
-  while (i < bytes.size()) {
-    const auto lead = static_cast<uint8_t>(bytes[i]);
-    if (lead < 0x80) {
-      units[out++] = lead;
-      ++i;
-      continue;
-    }
-    size_t length;
-    uint32_t point;
-    uint32_t minimum;
-    if (lead >= 0xC2 && lead <= 0xDF) {
-      length = 2, point = lead & 0x1Fu, minimum = 0x80;
-    } else if (lead >= 0xE0 && lead <= 0xEF) {
-      length = 3, point = lead & 0x0Fu, minimum = 0x800;
-    } else if (lead >= 0xF0 && lead <= 0xF4) {
-      length = 4, point = lead & 0x07u, minimum = 0x10000;
-    } else {
-      return false;
-    }
-    if (bytes.size() - i < length) return false;
-    for (size_t k = 1; k < length; ++k) {
-      const auto next = static_cast<uint8_t>(bytes[i + k]);
-      if ((next & 0xC0) != 0x80) return false;
-      point = (point << 6) | (next & 0x3Fu);
-    }
-    if (point < minimum || point > 0x10FFFF || (point >= 0xD800 && point <= 0xDFFF)) {
-      return false;
-    }
-    if (point >= 0x10000) {
-      point -= 0x10000;
-      units[out++] = static_cast<char16_t>(0xD800 + (point >> 10));
-      units[out++] = static_cast<char16_t>(0xDC00 + (point & 0x3FF));
-    } else {
-      units[out++] = static_cast<char16_t>(point);
-    }
-    i += length;
-  }
-  written = out;
-  return true;
 }
 
 }  // namespace
@@ -125,9 +80,10 @@ void AppendHeaderText(std::string_view bytes, std::u16string& out) {
   const size_t start = out.size();
   out.resize(start + bytes.size());
   char16_t* units = out.data() + start;
-  size_t written = 0;
-  if (DecodeUtf8(bytes, units, written)) {
-    out.resize(start + written);
+  // Strict UTF-8, or else each byte is one unit (ISO-8859-1).
+  if (const std::optional<size_t> written =
+          text::DecodeUtf8Into(bytes, text::IllFormed::kRefuse, units)) {
+    out.resize(start + *written);
     return;
   }
   for (size_t i = 0; i < bytes.size(); ++i) units[i] = static_cast<uint8_t>(bytes[i]);
