@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "platform/Utf8CodePoint.h"
+#include "text/Utf8Encode.h"
 
 namespace RESTClient::gridlet {
 
@@ -166,7 +166,7 @@ bool JsonScanner::ScanEscape() {
         if (!ScanHexUnit(low) || low < 0xDC00 || low > 0xDFFF) return false;
         unit = 0x10000 + ((unit - 0xD800) << 10) + (low - 0xDC00);
       }
-      platform::AppendUtf8(unescaped_, unit);
+      text::AppendUtf8(unescaped_, unit);
       return true;
     }
     default:

@@ -17,10 +17,10 @@
 #include <vector>
 
 #include "module/text/CharsetConversion.h"
-#include "platform/Utf8CodePoint.h"
 #include "restclient/SharedRuntime.h"
 #include "support/FuzzCheck.h"
 #include "support/FuzzInput.h"
+#include "text/Utf8Encode.h"
 
 namespace {
 
@@ -263,7 +263,7 @@ std::string EncodeUnit(const Form& form, uint32_t point) {
     }
   };
   if (form.width == 1) {
-    platform::AppendUtf8(bytes, point);
+    text::AppendUtf8(bytes, point);
   } else if (form.pairs && point >= 0x10000) {
     put(0xD800 + ((point - 0x10000) >> 10), 2);
     put(0xDC00 + ((point - 0x10000) & 0x3FF), 2);

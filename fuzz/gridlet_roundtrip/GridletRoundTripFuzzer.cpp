@@ -15,12 +15,12 @@
 #include "gridlet/CGridletExport.h"
 #include "gridlet/CGridletImport.h"
 #include "gridlet/ImportCaps.h"
-#include "platform/Utf8CodePoint.h"
 #include "restclient/GridletExportValues.h"
 #include "restclient/GridletStatus.h"
 #include "support/FuzzCheck.h"
 #include "support/FuzzInput.h"
 #include "support/fakes/ScriptedObject.h"
+#include "text/Utf8Encode.h"
 
 namespace {
 
@@ -37,7 +37,7 @@ std::string Utf8Of(std::u16string_view text) {
       point = 0x10000 + ((point - 0xD800) << 10) + (text[++i] - 0xDC00u);
     }
     FUZZ_CHECK(point < 0xD800 || point > 0xDFFF);
-    platform::AppendUtf8(out, point);
+    text::AppendUtf8(out, point);
   }
   return out;
 }

@@ -1,6 +1,7 @@
 #include "platform/Utf8Decoder.h"
 
 #include "platform/Utf8AsciiBlock.h"
+#include "text/Utf8Decode.h"
 
 namespace RESTClient::platform {
 namespace {
@@ -19,28 +20,6 @@ bool IsContinuation(uint8_t byte) noexcept {
   return (byte & 0xC0) == 0x80;
 }
 
-// What a lead byte promises: how many continuation bytes follow and the range
-// the first of them must fall in (which rules out overlong forms, surrogates
-// and code points above U+10FFFF). A continuationCount of 0 marks a byte that
-// cannot start a sequence.
-struct LeadByte {
-  uint8_t continuationCount;
-  uint8_t firstLow;
-  uint8_t firstHigh;
-  uint8_t payloadMask;
-};
-
-constexpr LeadByte ClassifyLead(uint8_t lead) noexcept {
-  if (lead >= 0xC2 && lead <= 0xDF) return {1, 0x80, 0xBF, 0x1F};
-  if (lead == 0xE0) return {2, 0xA0, 0xBF, 0x0F};
-  if (lead == 0xED) return {2, 0x80, 0x9F, 0x0F};
-  if (lead >= 0xE1 && lead <= 0xEF) return {2, 0x80, 0xBF, 0x0F};
-  if (lead == 0xF0) return {3, 0x90, 0xBF, 0x07};
-  if (lead == 0xF4) return {3, 0x80, 0x8F, 0x07};
-  if (lead >= 0xF1 && lead <= 0xF3) return {3, 0x80, 0xBF, 0x07};
-  return {0, 0, 0, 0};
-}
-
 struct Decoded {
   size_t bytes;  // consumed
   size_t units;  // given, one or two
@@ -49,38 +28,19 @@ struct Decoded {
 // Any sequence that starts with a non-ASCII byte at `bytes`, as the fast
 // paths below leave them: four-byte sequences and every ill-formed one. Puts
 // its units at `units` (when kWrite); consumes the whole sequence, or the
-// maximal subpart that one U+FFFD replaces.
+// maximal subpart that one U+FFFD replaces (the text library's reading).
 template <bool kWrite>
 Decoded DecodeSequence(const uint8_t* bytes, size_t byteCount, char16_t* units) noexcept {
-  const LeadByte lead = ClassifyLead(bytes[0]);
-  if (lead.continuationCount == 0) {
-    if (kWrite) *units = kReplacementCharacter;
-    return {1, 1};
+  const text::Utf8Character character = text::ReadUtf8Character(bytes, byteCount);
+  if (character.point < 0x10000) {
+    if (kWrite) *units = static_cast<char16_t>(character.point);
+    return {character.length, 1};
   }
-  uint32_t codePoint = bytes[0] & lead.payloadMask;
-  size_t consumed = 1;
-  for (; consumed <= lead.continuationCount; ++consumed) {
-    if (consumed == byteCount) break;
-    const uint8_t next = bytes[consumed];
-    const uint8_t low = consumed == 1 ? lead.firstLow : 0x80;
-    const uint8_t high = consumed == 1 ? lead.firstHigh : 0xBF;
-    if (next < low || next > high) break;
-    codePoint = (codePoint << 6) | (next & 0x3F);
-  }
-  if (consumed <= lead.continuationCount) {
-    if (kWrite) *units = kReplacementCharacter;
-    return {consumed, 1};
-  }
-  if (codePoint < 0x10000) {
-    if (kWrite) *units = static_cast<char16_t>(codePoint);
-    return {consumed, 1};
-  }
-  const uint32_t offset = codePoint - 0x10000;
   if (kWrite) {
-    units[0] = static_cast<char16_t>(0xD800 + (offset >> 10));
-    units[1] = static_cast<char16_t>(0xDC00 + (offset & 0x3FF));
+    units[0] = text::HighSurrogateOf(character.point);
+    units[1] = text::LowSurrogateOf(character.point);
   }
-  return {consumed, 2};
+  return {character.length, 2};
 }
 
 // Decodes every character that starts before `stop` (the last may run on up
