@@ -1,12 +1,10 @@
 #include "module/request/BodyEncoding.h"
 
 #include <bit>
-#include <cerrno>
-#include <cstring>
 
 #include "module/HostMemory.h"
-#include "module/text/AnsiText.h"
-#include "module/text/CharsetConversion.h"
+#include "module/request/BodyConversion.h"
+#include "restclient/SharedRuntime.h"
 #include "restclient/StatusCodes.h"
 
 namespace RESTClient {
@@ -37,30 +35,8 @@ int32_t EncodeRequestBody(const WideString& charset, const char16_t* body, uint8
     input = reordered;
   }
 
-  char* source = ToAnsiText(kHostTextCharset);
-  char* target = ToAnsiText(charset.c_str());
-  int32_t status = kStatusConversionFailed;
-  if (source != nullptr && target != nullptr) {
-    uint8_t* converted = nullptr;
-    uint32_t convertedLength = 0;
-    const int32_t result =
-        ConvertCharset(source, target, input, byteCount, &converted, &convertedLength);
-    if (result == 0 && convertedLength > 0) {
-      auto* copy = static_cast<uint8_t*>(ShrAllocate(convertedLength + 1));
-      if (copy != nullptr) {
-        std::memcpy(copy, converted, convertedLength);
-        copy[convertedLength] = 0;
-        *bytes = copy;
-        *length = convertedLength;
-        status = kStatusSuccess;
-      }
-    } else if (result == EILSEQ) {
-      status = kStatusInvalidCharset;
-    }
-    ShrRelease(converted);
-  }
-  ShrRelease(source);
-  ShrRelease(target);
+  const int32_t status =
+      ConvertBody(kHostTextCharset, charset.c_str(), input, byteCount, 1, bytes, length);
   ShrRelease(reordered);
   return status;
 }

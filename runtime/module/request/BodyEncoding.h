@@ -12,7 +12,7 @@ namespace RESTClient {
 // 1 with `*bytes` (a block of the shared runtime with a zero byte behind the
 // encoded bytes; the caller releases it) and `*length` set, or 1 without
 // writing them for an empty body; -14 when the body cannot be encoded;
-// -15 when the charset is unknown or the body holds an invalid sequence.
+// -15 when the charset is unknown (invalid input is skipped).
 int32_t EncodeRequestBody(const WideString& charset, const char16_t* body, uint8_t** bytes,
                           uint32_t* length) noexcept;
 

@@ -8,8 +8,7 @@
 #include <cstring>
 
 #include "module/CRestClient.h"
-#include "module/text/AnsiText.h"
-#include "module/text/CharsetConversion.h"
+#include "module/request/BodyConversion.h"
 #include "module/text/TextDecoding.h"
 #include "restclient/SharedRuntime.h"
 #include "restclient/StatusCodes.h"
@@ -24,33 +23,12 @@ int32_t DecodeResponseBody(const WideString& charset, const uint8_t* bytes, uint
   if (charset.empty()) {
     return DecodeDetectedText(bytes, length, text) < 0 ? kStatusConversionFailed : kStatusSuccess;
   }
-  char* source = ToAnsiText(charset.c_str());
-  char* target = ToAnsiText(kHostTextCharset);
-  int32_t status = kStatusConversionFailed;
-  if (source != nullptr && target != nullptr) {
-    uint8_t* converted = nullptr;
-    uint32_t convertedLength = 0;
-    const int32_t result =
-        ConvertCharset(source, target, bytes, length, &converted, &convertedLength);
-    if (result == 0 && convertedLength > 0) {
-      // The produced bytes are UTF-16LE units already: room for them and a NUL.
-      const uint64_t size = static_cast<uint64_t>(convertedLength) + 2;
-      auto* decoded = size <= UINT32_MAX
-                          ? static_cast<uint8_t*>(ShrAllocate(static_cast<uint32_t>(size)))
-                          : nullptr;
-      if (decoded != nullptr) {
-        std::memset(decoded, 0, static_cast<size_t>(size));
-        std::memcpy(decoded, converted, convertedLength);
-        *text = reinterpret_cast<char16_t*>(decoded);
-        status = kStatusSuccess;
-      }
-    } else if (result == EILSEQ) {
-      status = kStatusInvalidCharset;
-    }
-    ShrRelease(converted);
-  }
-  ShrRelease(source);
-  ShrRelease(target);
+  // The produced bytes are UTF-16LE units already: they and a NUL unit.
+  uint8_t* decoded = nullptr;
+  uint32_t decodedLength = 0;
+  const int32_t status =
+      ConvertBody(charset.c_str(), kHostTextCharset, bytes, length, 2, &decoded, &decodedLength);
+  if (status == kStatusSuccess) *text = reinterpret_cast<char16_t*>(decoded);
   return status;
 }
 

@@ -10,8 +10,8 @@ namespace RESTClient {
 // Decodes `bytes` from `charset` into a new NUL-terminated UTF-16 text in
 // `*text` (a block of the shared runtime), or by detection of the encoding
 // when `charset` is empty. 1 on success; -14 when the body cannot be
-// converted; -15 when the charset is unknown or the body holds an invalid
-// sequence. `*text` stays null on failure.
+// converted; -15 when the charset is unknown (invalid input is skipped).
+// `*text` stays null on failure.
 int32_t DecodeResponseBody(const WideString& charset, const uint8_t* bytes, uint32_t length,
                            char16_t** text) noexcept;
 
