@@ -145,7 +145,7 @@ Characters DecodeUtf8(std::string_view input) {
       ++good;
     }
     if (good == length) {
-      uint32_t point = length == 1 ? lead : lead & (0x7F >> length);
+      uint32_t point = length == 1 ? lead : lead & (0x7Fu >> length);
       for (size_t i = 1; i < length; ++i) point = (point << 6) | (byte(i) & 0x3F);
       decoded.points.push_back(point);
       at += length;
