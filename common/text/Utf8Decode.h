@@ -44,6 +44,14 @@ constexpr Lead ClassifyLead(uint8_t lead) noexcept {
 
 }  // namespace utf8_detail
 
+// The length of the sequence that `lead` begins: 1 for ASCII, 2 to 4 for a
+// lead byte, 0 for a byte that begins no sequence.
+constexpr size_t Utf8SequenceLength(uint8_t lead) noexcept {
+  if (lead < 0x80) return 1;
+  const size_t continuations = utf8_detail::ClassifyLead(lead).continuations;
+  return continuations == 0 ? 0 : continuations + 1;
+}
+
 // One character read from the start of some bytes.
 struct Utf8Character {
   size_t length;   // bytes taken: the sequence, or its maximal subpart

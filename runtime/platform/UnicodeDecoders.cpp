@@ -3,46 +3,24 @@
 #include <cstring>
 
 #include "platform/Utf16.h"
+#include "text/Utf8Decode.h"
 
 namespace RESTClient::platform {
 namespace {
 
 constexpr uint64_t kHighBits = 0x8080808080808080ULL;
 
-bool IsContinuation(uint8_t byte) {
-  return (byte & 0xC0) == 0x80;
-}
-
 // The length of the UTF-8 sequence at `bytes` (2 to 4) with its code point;
 // 0 when its bytes are invalid, -1 when they begin a valid sequence that the
 // end of the input cuts off. `bytes[0]` is not ASCII.
 int ReadSequence(const uint8_t* bytes, size_t left, CodePoint& point) {
-  const uint8_t lead = bytes[0];
-  if (lead < 0xC2 || lead > 0xF4) return 0;
-  if (lead < 0xE0) {
-    if (left < 2) return -1;
-    if (!IsContinuation(bytes[1])) return 0;
-    point = (CodePoint{lead & 0x1Fu} << 6) | (bytes[1] & 0x3Fu);
-    return 2;
+  const text::Utf8Character character = text::ReadUtf8Character(bytes, left);
+  if (character.wellFormed) {
+    point = character.point;
+    return static_cast<int>(character.length);
   }
-  // The second byte's range rules out overlong forms, surrogates and values
-  // past U+10FFFF.
-  const uint8_t least = lead == 0xE0 ? 0xA0 : lead == 0xF0 ? 0x90 : 0x80;
-  const uint8_t most = lead == 0xED ? 0x9F : lead == 0xF4 ? 0x8F : 0xBF;
-  if (left < 2) return -1;
-  if (bytes[1] < least || bytes[1] > most) return 0;
-  if (left < 3) return -1;
-  if (!IsContinuation(bytes[2])) return 0;
-  if (lead < 0xF0) {
-    point =
-        (CodePoint{lead & 0x0Fu} << 12) | (CodePoint{bytes[1] & 0x3Fu} << 6) | (bytes[2] & 0x3Fu);
-    return 3;
-  }
-  if (left < 4) return -1;
-  if (!IsContinuation(bytes[3])) return 0;
-  point = (CodePoint{lead & 0x07u} << 18) | (CodePoint{bytes[1] & 0x3Fu} << 12) |
-          (CodePoint{bytes[2] & 0x3Fu} << 6) | (bytes[3] & 0x3Fu);
-  return 4;
+  // A maximal subpart that runs to the end is a valid beginning cut off.
+  return character.length == left && text::Utf8SequenceLength(bytes[0]) > left ? -1 : 0;
 }
 
 template <size_t kWidth, bool kLittle>
