@@ -6,16 +6,10 @@
 #include "ExtractorFixture.h"
 #include "restclient/TransportFailure.h"
 #include "support/GzipMaker.h"
-#include "support/SlotIndex.h"
+#include "support/SlotTable.h"
 
 namespace RESTClient::test {
 namespace {
-
-struct Slot {
-  const char* name;
-  std::ptrdiff_t actual;
-  std::ptrdiff_t expected;
-};
 
 TEST(ExtractorSlots, EveryOperationSitsInItsSlot) {
   const Slot slots[] = {
@@ -33,9 +27,7 @@ TEST(ExtractorSlots, EveryOperationSitsInItsSlot) {
       {"Reserved11", SlotIndex(&IExtractor::Reserved11), 11},
       {"ReleaseExtractor", SlotIndex(&IExtractor::ReleaseExtractor), 12},
   };
-  for (const Slot& slot : slots) {
-    EXPECT_EQ(slot.actual, slot.expected) << slot.name;
-  }
+  ExpectSlots(slots);
 }
 
 class ExtractorAbiTest : public ExtractorTest {};

@@ -4,20 +4,10 @@
 // CreateGridletInterface is the only export is checked by the test
 // exports.tqgridlet190.)
 #include "GridletFixture.h"
-#include "support/SlotIndex.h"
+#include "support/SlotTable.h"
 
 namespace RESTClient::test {
 namespace {
-
-struct Slot {
-  const char* name;
-  std::ptrdiff_t actual;
-  std::ptrdiff_t expected;
-};
-
-void ExpectSlots(std::initializer_list<Slot> slots) {
-  for (const Slot& slot : slots) EXPECT_EQ(slot.actual, slot.expected) << slot.name;
-}
 
 TEST(GridletSlots, ImportInterface) {
   ExpectSlots({

@@ -2,16 +2,10 @@
 // and what the object answers before its first send. (That CreateHttpClient
 // is the only export is checked by tests/tools, exports.tqhttpclient190.)
 #include "TransportFixture.h"
-#include "support/SlotIndex.h"
+#include "support/SlotTable.h"
 
 namespace RESTClient::test {
 namespace {
-
-struct Slot {
-  const char* name;
-  std::ptrdiff_t actual;
-  std::ptrdiff_t expected;
-};
 
 TEST(TransportSlots, EveryOperationSitsInItsSlot) {
   const Slot slots[] = {
@@ -47,9 +41,7 @@ TEST(TransportSlots, EveryOperationSitsInItsSlot) {
       {"SetResponseLimit", SlotIndex(&IHttpClient::SetResponseLimit), 29},
       {"DestroyClient", SlotIndex(&IHttpClient::DestroyClient), 30},
   };
-  for (const Slot& slot : slots) {
-    EXPECT_EQ(slot.actual, slot.expected) << slot.name;
-  }
+  ExpectSlots(slots);
 }
 
 struct NotVirtual {

@@ -3,20 +3,10 @@
 // CreateOAuthClient is the component's only export is checked by
 // exports.tqoauth190.)
 #include "OAuthFixture.h"
-#include "support/SlotIndex.h"
+#include "support/SlotTable.h"
 
 namespace RESTClient::test {
 namespace {
-
-struct Slot {
-  const char* name;
-  std::ptrdiff_t actual;
-  std::ptrdiff_t expected;
-};
-
-void ExpectSlots(std::initializer_list<Slot> slots) {
-  for (const Slot& slot : slots) EXPECT_EQ(slot.actual, slot.expected) << slot.name;
-}
 
 TEST(OAuthSlots, TokenRequestOperationsSitInTheirSlots) {
   using R = ITokenRequest;
