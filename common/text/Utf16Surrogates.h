@@ -2,6 +2,7 @@
 // supplementary code point into them.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -30,6 +31,16 @@ constexpr char16_t HighSurrogateOf(uint32_t point) noexcept {
 }
 constexpr char16_t LowSurrogateOf(uint32_t point) noexcept {
   return static_cast<char16_t>(0xDC00 + ((point - 0x10000) & 0x3FF));
+}
+
+// Units taken by the character at `position` of `count` units: 2 for a
+// surrogate pair, else 1 (an unpaired surrogate is one character of its own).
+constexpr size_t Utf16CharacterLength(const char16_t* units, size_t count,
+                                      size_t position) noexcept {
+  return IsHighSurrogate(units[position]) && position + 1 < count &&
+                 IsLowSurrogate(units[position + 1])
+             ? 2
+             : 1;
 }
 
 // One unit, or a pair above U+FFFF. `point` must be a Unicode scalar value.

@@ -6,6 +6,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "text/Utf16Surrogates.h"
+
 namespace RESTClient::platform {
 
 // A decoded character: a Unicode scalar value, or for UCS-4 any value up to
@@ -14,11 +16,8 @@ using CodePoint = uint32_t;
 
 inline constexpr CodePoint kLastScalarValue = 0x10FFFF;
 
-constexpr bool IsSurrogate(CodePoint point) noexcept {
-  return point >= 0xD800 && point <= 0xDFFF;
-}
 constexpr bool IsScalarValue(CodePoint point) noexcept {
-  return point <= kLastScalarValue && !IsSurrogate(point);
+  return point <= kLastScalarValue && !text::IsSurrogate(point);
 }
 
 enum class DecodeStop : uint8_t {

@@ -5,7 +5,7 @@
 #include "platform/NamedCharset.h"
 
 #include "platform/SystemCharset.h"
-#include "platform/Utf16.h"
+#include "text/Utf16Surrogates.h"
 
 namespace RESTClient::platform {
 namespace {
@@ -19,12 +19,9 @@ bool PutUtf16(const CodePoint* points, size_t count, TextOutput<char16_t>& outpu
     const CodePoint point = points[i];
     if (point < 0x10000) {
       if (!output.Put(static_cast<char16_t>(point))) return false;
-    } else {
-      const CodePoint offset = point - 0x10000;
-      if (!output.Put(static_cast<char16_t>(0xD800 + (offset >> 10))) ||
-          !output.Put(static_cast<char16_t>(0xDC00 + (offset & 0x3FF)))) {
-        return false;
-      }
+    } else if (!output.Put(text::HighSurrogateOf(point)) ||
+               !output.Put(text::LowSurrogateOf(point))) {
+      return false;
     }
   }
   return true;
@@ -71,10 +68,9 @@ bool EncodeNamedCharset(const char* charset, const char16_t* units, size_t unitC
     // its own, which the encoder substitutes.
     size_t count = 0;
     while (!finishing && at < unitCount && count < kChunkPoints) {
-      const size_t length = CharacterLength(units, unitCount, at);
-      points[count++] = length == 2 ? 0x10000 + ((CodePoint{units[at]} - 0xD800) << 10) +
-                                          (CodePoint{units[at + 1]} - 0xDC00)
-                                    : CodePoint{units[at]};
+      const size_t length = text::Utf16CharacterLength(units, unitCount, at);
+      points[count++] =
+          length == 2 ? text::CombineSurrogates(units[at], units[at + 1]) : CodePoint{units[at]};
       at += length;
     }
     // Points go in pieces small enough that each piece's bytes fit the chunk.

@@ -2,7 +2,6 @@
 
 #include <cstring>
 
-#include "platform/Utf16.h"
 #include "text/Utf8Decode.h"
 
 namespace RESTClient::platform {
@@ -74,7 +73,7 @@ RunEnd DecodeUnits(UnitRun& run, bool marked, DecodeStop& stop) {
         const size_t before = written;
         while (units > 0) {
           const CodePoint plain = ReadUnit<2, kLittle>(in);
-          if (IsSurrogate(plain)) break;
+          if (text::IsSurrogate(plain)) break;
           run.points[written++] = plain;
           in += 2;
           --units;
@@ -92,18 +91,18 @@ RunEnd DecodeUnits(UnitRun& run, bool marked, DecodeStop& stop) {
       continue;
     }
     if constexpr (kKind == Kind::kUtf16) {
-      if (!IsSurrogate(unit)) {
+      if (!text::IsSurrogate(unit)) {
         run.points[written++] = unit;
         in += 2;
-      } else if (IsLowSurrogate(static_cast<char16_t>(unit))) {
+      } else if (text::IsLowSurrogate(unit)) {
         in += 2;
       } else if (left < 4) {
         stop = DecodeStop::kIncomplete;
         break;
       } else {
         const CodePoint low = ReadUnit<2, kLittle>(in + 2);
-        if (IsLowSurrogate(static_cast<char16_t>(low))) {
-          run.points[written++] = 0x10000 + ((unit - 0xD800) << 10) + (low - 0xDC00);
+        if (text::IsLowSurrogate(low)) {
+          run.points[written++] = text::CombineSurrogates(unit, low);
           in += 4;
         } else {
           in += 2;  // the high surrogate alone; the unit after it is read afresh
@@ -112,7 +111,7 @@ RunEnd DecodeUnits(UnitRun& run, bool marked, DecodeStop& stop) {
     } else {
       bool valid;
       if constexpr (kKind == Kind::kUcs2) {
-        valid = !IsSurrogate(unit);
+        valid = !text::IsSurrogate(unit);
       } else if constexpr (kKind == Kind::kUtf32) {
         valid = IsScalarValue(unit);
       } else {

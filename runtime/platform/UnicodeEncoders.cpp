@@ -1,5 +1,7 @@
 #include "platform/UnicodeEncoders.h"
 
+#include "text/Utf16Surrogates.h"
+
 namespace RESTClient::platform {
 namespace {
 
@@ -85,7 +87,7 @@ bool UnitPointEncoder::Represents(CodePoint point) const noexcept {
     case Kind::kUtf16:
       return IsScalarValue(point) && !(marked_ && point == 0xFFFE);
     case Kind::kUcs2:
-      return point < 0x10000 && !IsSurrogate(point) && !(marked_ && point == 0xFFFE);
+      return point < 0x10000 && !text::IsSurrogate(point) && !(marked_ && point == 0xFFFE);
     case Kind::kUtf32:
       return IsScalarValue(point);
     case Kind::kUcs4:
@@ -117,9 +119,8 @@ EncodeStop UnitPointEncoder::Encode(const CodePoint* points, size_t count, uint8
       markPending_ = false;
     }
     if (pair) {
-      const CodePoint offset = point - 0x10000;
-      WriteUnit(out, 0xD800 + (offset >> 10), 2, little_);
-      WriteUnit(out + 2, 0xDC00 + (offset & 0x3FF), 2, little_);
+      WriteUnit(out, text::HighSurrogateOf(point), 2, little_);
+      WriteUnit(out + 2, text::LowSurrogateOf(point), 2, little_);
       out += 4;
     } else {
       WriteUnit(out, point, width, little_);

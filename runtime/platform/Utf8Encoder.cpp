@@ -1,6 +1,6 @@
 #include "platform/Utf8Encoder.h"
 
-#include "platform/Utf16.h"
+#include "text/Utf16Surrogates.h"
 
 namespace RESTClient::platform {
 namespace {
@@ -48,12 +48,10 @@ void EncodeUtf8(const char16_t* units, size_t unitCount, std::string_view replac
       continue;
     }
     const char16_t unit = units[position];
-    if (CharacterLength(units, unitCount, position) == 2) {
-      const uint32_t codePoint =
-          0x10000 + ((static_cast<uint32_t>(unit) - 0xD800) << 10) + (units[position + 1] - 0xDC00);
-      PutCodePoint(codePoint, output);
+    if (text::Utf16CharacterLength(units, unitCount, position) == 2) {
+      PutCodePoint(text::CombineSurrogates(unit, units[position + 1]), output);
       position += 2;
-    } else if (IsHighSurrogate(unit) || IsLowSurrogate(unit)) {
+    } else if (text::IsSurrogate(unit)) {
       output.PutAll(replacement.data(), replacement.size());
       if (replaced != nullptr) *replaced = true;
       ++position;

@@ -1,6 +1,6 @@
 #include "platform/Windows1252.h"
 
-#include "platform/Utf16.h"
+#include "text/Utf16Surrogates.h"
 
 namespace RESTClient::platform {
 namespace {
@@ -39,7 +39,7 @@ void EncodeWindows1252(const char16_t* units, size_t unitCount, char defaultChar
                        TextOutput<char>& output, bool* replaced) noexcept {
   size_t position = 0;
   while (position < unitCount) {
-    const size_t length = CharacterLength(units, unitCount, position);
+    const size_t length = text::Utf16CharacterLength(units, unitCount, position);
     const int32_t byte = length == 1 ? EncodeUnit(units[position]) : -1;
     if (byte < 0 && replaced != nullptr) *replaced = true;
     if (!output.Put(byte < 0 ? defaultChar : static_cast<char>(byte))) return;
