@@ -1,8 +1,9 @@
 #include "platform/UnicodeForm.h"
 
 #include <bit>
-#include <cstring>
 #include <string_view>
+
+#include "text/AsciiCase.h"
 
 namespace RESTClient::platform {
 namespace {
@@ -14,7 +15,7 @@ constexpr Order kNative = std::endian::native == std::endian::little ? Order::kL
 constexpr Order kSwapped = kNative == Order::kLittle ? Order::kBig : Order::kLittle;
 
 struct NamedForm {
-  std::string_view name;  // upper case
+  std::string_view name;
   UnicodeForm form;
 };
 
@@ -59,35 +60,26 @@ constexpr NamedForm kForms[] = {
     {"UCS-4-SWAPPED", {Kind::kUcs4, kSwapped}},
 };
 
-// Longer than every name above with both suffixes.
-constexpr size_t kLongestName = 40;
-
-bool EndsWith(std::string_view text, std::string_view suffix) {
-  return text.size() >= suffix.size() && text.substr(text.size() - suffix.size()) == suffix;
+bool EndsWithIgnoringCase(std::string_view text, std::string_view suffix) {
+  return text.size() >= suffix.size() &&
+         text::EqualsIgnoringAsciiCase(text.substr(text.size() - suffix.size()), suffix);
 }
 
 }  // namespace
 
 std::optional<UnicodeForm> FindUnicodeForm(const char* name) noexcept {
-  const size_t length = std::strlen(name);
-  if (length > kLongestName) return std::nullopt;
-  char upper[kLongestName];
-  for (size_t i = 0; i < length; ++i) {
-    const char c = name[i];
-    upper[i] = (c >= 'a' && c <= 'z') ? static_cast<char>(c - ('a' - 'A')) : c;
-  }
-  std::string_view key(upper, length);
+  std::string_view key(name);
   while (true) {
-    if (EndsWith(key, "//IGNORE")) {
+    if (EndsWithIgnoringCase(key, "//IGNORE")) {
       key.remove_suffix(8);
-    } else if (EndsWith(key, "//TRANSLIT")) {
+    } else if (EndsWithIgnoringCase(key, "//TRANSLIT")) {
       key.remove_suffix(10);
     } else {
       break;
     }
   }
   for (const NamedForm& entry : kForms) {
-    if (entry.name == key) return entry.form;
+    if (text::EqualsIgnoringAsciiCase(entry.name, key)) return entry.form;
   }
   return std::nullopt;
 }
