@@ -94,6 +94,6 @@ void CExtractor::FreeOutput() noexcept {
 
 }  // namespace RESTClient
 
-RESTCLIENT_ENTRY RESTClient::IExtractor* CreateExtractor() noexcept {
+RESTCLIENT_ENTRY RESTClient::IExtractor* RESTCLIENT_CALL CreateExtractor() noexcept {
   return RESTClient::CExtractor::Create();
 }

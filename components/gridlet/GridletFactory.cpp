@@ -3,8 +3,8 @@
 #include "CGridletImport.h"
 #include "restclient/Export.h"
 
-RESTCLIENT_ENTRY void* CreateGridletInterface(RESTClient::IDataBoundObject* object,
-                                              int32_t mode) noexcept {
+RESTCLIENT_ENTRY void* RESTCLIENT_CALL CreateGridletInterface(RESTClient::IDataBoundObject* object,
+                                                              int32_t mode) noexcept {
   switch (mode) {
     case RESTClient::kGridletModeImport:
       return static_cast<RESTClient::IGridletImport*>(RESTClient::CGridletImport::Create(object));

@@ -337,6 +337,6 @@ int32_t CHttpClient::GetStatusText(const char16_t** text) noexcept {
 
 }  // namespace RESTClient
 
-RESTCLIENT_ENTRY RESTClient::IHttpClient* CreateHttpClient() noexcept {
+RESTCLIENT_ENTRY RESTClient::IHttpClient* RESTCLIENT_CALL CreateHttpClient() noexcept {
   return RESTClient::CHttpClient::Create();
 }

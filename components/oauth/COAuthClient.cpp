@@ -52,6 +52,6 @@ int32_t COAuthClient::SendTokenRequest(ITokenRequest* request, ITokenResponse** 
 
 }  // namespace RESTClient
 
-RESTCLIENT_ENTRY RESTClient::IOAuthClient* CreateOAuthClient() noexcept {
+RESTCLIENT_ENTRY RESTClient::IOAuthClient* RESTCLIENT_CALL CreateOAuthClient() noexcept {
   return &RESTClient::COAuthClient::Instance();
 }

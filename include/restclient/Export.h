@@ -28,3 +28,17 @@
 // Entry points that a library exports by name to be found at run time
 // (CreateRestClient, LoadIDString, the component factories).
 #define RESTCLIENT_ENTRY extern "C" RESTCLIENT_EXPORT_SYMBOL
+
+// The calling convention of every exported function (the module's exports,
+// the component factories, the shared runtime library's functions) and of
+// the pointer types that hosts and the module call them through. On 32-bit
+// Windows it is __cdecl: the caller pops the arguments, and the names stay
+// undecorated in the export tables of both mingw-w64 and MSVC builds. Other
+// platforms have one C convention. (Member functions of the interfaces are
+// not affected: on 32-bit Windows they are __thiscall, `this` in ECX, the
+// callee pops, with mingw-w64 g++ and MSVC alike.)
+#if (defined(_WIN32) && defined(__i386__)) || defined(_M_IX86)
+#define RESTCLIENT_CALL __cdecl
+#else
+#define RESTCLIENT_CALL
+#endif

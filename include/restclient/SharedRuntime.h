@@ -17,42 +17,42 @@ extern "C" {
 
 // A block of at least `size` bytes (content unspecified), or null when no
 // memory is left or a scripted failure applies. Size 0 gives a unique block.
-TQSHR_API void* ShrAllocate(uint32_t size) noexcept;
+TQSHR_API void* RESTCLIENT_CALL ShrAllocate(uint32_t size) noexcept;
 
 // Returns a block that ShrAllocate gave. Null is ignored.
-TQSHR_API void ShrRelease(void* block) noexcept;
+TQSHR_API void RESTCLIENT_CALL ShrRelease(void* block) noexcept;
 
 // Non-zero when the component module `fileName` (NUL-terminated UTF-16, for
 // example u"tqhttpclient190.dll") may be loaded, 0 when it must not be.
 // Names compare without regard to ASCII case.
-TQSHR_API int32_t ShrModuleCheck(const char16_t* fileName) noexcept;
+TQSHR_API int32_t RESTCLIENT_CALL ShrModuleCheck(const char16_t* fileName) noexcept;
 
 // --- Allocation controls -------------------------------------------------
 
 // The `n`th allocation from now fails (1: the next one); only that one.
 // 0 cancels a pending scripted failure.
-TQSHR_API void ShrFailNthAllocation(uint32_t n) noexcept;
+TQSHR_API void RESTCLIENT_CALL ShrFailNthAllocation(uint32_t n) noexcept;
 
 // While `on` is non-zero every allocation fails.
-TQSHR_API void ShrFailAllAllocations(int32_t on) noexcept;
+TQSHR_API void RESTCLIENT_CALL ShrFailAllAllocations(int32_t on) noexcept;
 
 // Blocks given out and not yet released, and the bytes they were asked for.
-TQSHR_API uint64_t ShrLiveBlocks() noexcept;
-TQSHR_API uint64_t ShrLiveBytes() noexcept;
+TQSHR_API uint64_t RESTCLIENT_CALL ShrLiveBlocks() noexcept;
+TQSHR_API uint64_t RESTCLIENT_CALL ShrLiveBytes() noexcept;
 
 // Allocations attempted since the process started, failed ones included.
-TQSHR_API uint64_t ShrAllocationCount() noexcept;
+TQSHR_API uint64_t RESTCLIENT_CALL ShrAllocationCount() noexcept;
 
 // --- Module-check policy -------------------------------------------------
 
 // From now on ShrModuleCheck answers 0 for `fileName` (ASCII case ignored).
-TQSHR_API void ShrRefuseModule(const char16_t* fileName) noexcept;
+TQSHR_API void RESTCLIENT_CALL ShrRefuseModule(const char16_t* fileName) noexcept;
 
 // Back to the default policy: every module may be loaded.
-TQSHR_API void ShrAllowAllModules() noexcept;
+TQSHR_API void RESTCLIENT_CALL ShrAllowAllModules() noexcept;
 
 // How often ShrModuleCheck has been asked since the process started.
-TQSHR_API uint64_t ShrModuleCheckCount() noexcept;
+TQSHR_API uint64_t RESTCLIENT_CALL ShrModuleCheckCount() noexcept;
 
 }  // extern "C"
 

@@ -5,7 +5,7 @@
 
 namespace RESTClient {
 
-RESTCLIENT_ENTRY IRestClient* CreateRestClient() noexcept {
+RESTCLIENT_ENTRY IRestClient* RESTCLIENT_CALL CreateRestClient() noexcept {
   return CRestClient::Create();
 }
 

@@ -42,7 +42,7 @@ void FillMessageTableOnce() {
 
 }  // namespace
 
-RESTCLIENT_ENTRY const char16_t* LoadIDString(int32_t id) noexcept {
+RESTCLIENT_ENTRY const char16_t* RESTCLIENT_CALL LoadIDString(int32_t id) noexcept {
   try {
     std::lock_guard<std::mutex> lock(fillMutex);
     FillMessageTableOnce();

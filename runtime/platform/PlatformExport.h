@@ -3,7 +3,10 @@
 
 #include "restclient/Export.h"
 
-#if defined(RCPLATFORM_BUILDING)
+#if defined(_WIN32)
+// A static library inside each binary on Windows: nothing to export.
+#define PLATFORM_API
+#elif defined(RCPLATFORM_BUILDING)
 #define PLATFORM_API RESTCLIENT_EXPORT_SYMBOL
 #else
 #define PLATFORM_API RESTCLIENT_IMPORT_SYMBOL

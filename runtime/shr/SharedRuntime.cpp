@@ -56,7 +56,7 @@ bool ScriptedFailureDue() {
 
 extern "C" {
 
-void* ShrAllocate(uint32_t size) noexcept {
+void* RESTCLIENT_CALL ShrAllocate(uint32_t size) noexcept {
   allocationCount.fetch_add(1);
   if (ScriptedFailureDue() || failAll.load() != 0) return nullptr;
   // Only a 32-bit size_t can overflow here.
@@ -70,7 +70,7 @@ void* ShrAllocate(uint32_t size) noexcept {
   return header + 1;
 }
 
-void ShrRelease(void* block) noexcept {
+void RESTCLIENT_CALL ShrRelease(void* block) noexcept {
   if (block == nullptr) return;
   BlockHeader* header = static_cast<BlockHeader*>(block) - 1;
   liveBlocks.fetch_sub(1);
@@ -78,7 +78,7 @@ void ShrRelease(void* block) noexcept {
   std::free(header);
 }
 
-int32_t ShrModuleCheck(const char16_t* fileName) noexcept {
+int32_t RESTCLIENT_CALL ShrModuleCheck(const char16_t* fileName) noexcept {
   moduleCheckCount.fetch_add(1);
   if (fileName == nullptr) return 0;
   try {
@@ -91,27 +91,27 @@ int32_t ShrModuleCheck(const char16_t* fileName) noexcept {
   }
 }
 
-void ShrFailNthAllocation(uint32_t n) noexcept {
+void RESTCLIENT_CALL ShrFailNthAllocation(uint32_t n) noexcept {
   failCountdown.store(n);
 }
 
-void ShrFailAllAllocations(int32_t on) noexcept {
+void RESTCLIENT_CALL ShrFailAllAllocations(int32_t on) noexcept {
   failAll.store(on != 0 ? 1 : 0);
 }
 
-uint64_t ShrLiveBlocks() noexcept {
+uint64_t RESTCLIENT_CALL ShrLiveBlocks() noexcept {
   return liveBlocks.load();
 }
 
-uint64_t ShrLiveBytes() noexcept {
+uint64_t RESTCLIENT_CALL ShrLiveBytes() noexcept {
   return liveBytes.load();
 }
 
-uint64_t ShrAllocationCount() noexcept {
+uint64_t RESTCLIENT_CALL ShrAllocationCount() noexcept {
   return allocationCount.load();
 }
 
-void ShrRefuseModule(const char16_t* fileName) noexcept {
+void RESTCLIENT_CALL ShrRefuseModule(const char16_t* fileName) noexcept {
   if (fileName == nullptr) return;
   try {
     std::u16string folded = FoldedName(fileName);
@@ -125,12 +125,12 @@ void ShrRefuseModule(const char16_t* fileName) noexcept {
   }
 }
 
-void ShrAllowAllModules() noexcept {
+void RESTCLIENT_CALL ShrAllowAllModules() noexcept {
   std::lock_guard<std::mutex> lock(policyMutex);
   RefusedModules().clear();
 }
 
-uint64_t ShrModuleCheckCount() noexcept {
+uint64_t RESTCLIENT_CALL ShrModuleCheckCount() noexcept {
   return moduleCheckCount.load();
 }
 

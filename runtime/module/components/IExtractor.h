@@ -7,6 +7,8 @@
 
 #include <cstdint>
 
+#include "restclient/Export.h"
+
 namespace RESTClient {
 
 // The value of Decompress's last argument that selects gzip (RFC 1952).
@@ -39,7 +41,7 @@ class IExtractor {
 };
 
 extern "C" {
-using CreateExtractorFunction = IExtractor* (*)();
+using CreateExtractorFunction = IExtractor*(RESTCLIENT_CALL*)();
 }
 
 }  // namespace RESTClient

@@ -9,6 +9,8 @@
 
 #include <cstdint>
 
+#include "restclient/Export.h"
+
 namespace RESTClient {
 
 class IDataBoundObject;
@@ -91,7 +93,8 @@ class IGridletExport {
 
 extern "C" {
 // Returns an IGridletImport* (mode 0) or IGridletExport* (mode 1), or null.
-using CreateGridletInterfaceFunction = void* (*)(IDataBoundObject* object, int32_t mode);
+using CreateGridletInterfaceFunction = void*(RESTCLIENT_CALL*)(IDataBoundObject* object,
+                                                               int32_t mode);
 }
 
 }  // namespace RESTClient

@@ -9,6 +9,8 @@
 
 #include <cstdint>
 
+#include "restclient/Export.h"
+
 namespace RESTClient {
 
 class IHttpClient {
@@ -63,7 +65,7 @@ class IHttpClient {
 };
 
 extern "C" {
-using CreateHttpClientFunction = IHttpClient* (*)();
+using CreateHttpClientFunction = IHttpClient*(RESTCLIENT_CALL*)();
 }
 
 }  // namespace RESTClient

@@ -7,6 +7,8 @@
 
 #include <cstdint>
 
+#include "restclient/Export.h"
+
 namespace RESTClient {
 
 class ITokenRequest;
@@ -55,7 +57,7 @@ class IOAuthClient {
 };
 
 extern "C" {
-using CreateOAuthClientFunction = IOAuthClient* (*)();
+using CreateOAuthClientFunction = IOAuthClient*(RESTCLIENT_CALL*)();
 }
 
 }  // namespace RESTClient
