@@ -52,7 +52,7 @@ class DataColumn {
 
  private:
   struct CellRef {
-    uint64_t offset;  // in texts_, for string, number and json cells
+    size_t offset;  // in texts_, for string, number and json cells
     uint32_t length;
     int32_t kind;
   };

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "ExtractorFixture.h"
+#include "support/Environment.h"
 #include "support/GzipMaker.h"
 #include "support/PeakGrowth.h"
 #include "support/PeakMemory.h"
@@ -163,9 +164,9 @@ TEST_P(ExtractorLimitTest, EnvironmentSetsTheLimitOfNewExtractors) {
                         {"99999999999", 1},
                         {"", 1}};
   for (const auto& c : cases) {
-    setenv(kCompressionOutputLimitVariable, c.value, 1);
+    SetEnvironment(kCompressionOutputLimitVariable, c.value);
     IExtractor* fresh = ExtractorFactory(GetParam().path)();
-    unsetenv(kCompressionOutputLimitVariable);
+    UnsetEnvironment(kCompressionOutputLimitVariable);
     ASSERT_NE(fresh, nullptr);
     const uint8_t* output = nullptr;
     uint32_t length = 0;

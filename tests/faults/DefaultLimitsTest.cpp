@@ -12,6 +12,7 @@
 #include "restclient/GridletStatus.h"
 #include "restclient/TransportFailure.h"
 #include "restclient/TransportOptions.h"
+#include "support/Environment.h"
 #include "support/HostileServer.h"
 
 namespace RESTClient::test {
@@ -29,7 +30,7 @@ TEST(DefaultLimits, HaveTheirDocumentedValues) {
 }
 
 TEST(DefaultLimits, ASilentServerStallsWithoutTheHostsTimeOut) {
-  ASSERT_EQ(setenv(kTransportLowSpeedTimeVariable, "1", 1), 0);
+  ASSERT_EQ(SetEnvironment(kTransportLowSpeedTimeVariable, "1"), 0);
   HostileServer server;
   FaultClient client;  // reads the variable as its transport is made
   ASSERT_TRUE(client.ready());

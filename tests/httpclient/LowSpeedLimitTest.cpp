@@ -7,6 +7,7 @@
 #include <cstdlib>
 
 #include "TransportFixture.h"
+#include "support/Environment.h"
 #include "support/HostileServer.h"
 
 namespace RESTClient::test {
@@ -17,12 +18,12 @@ using std::chrono::milliseconds;
 class LowSpeedLimitTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    ASSERT_EQ(setenv(kTransportLowSpeedTimeVariable, "1", 1), 0);
+    ASSERT_EQ(SetEnvironment(kTransportLowSpeedTimeVariable, "1"), 0);
     CreateHttpClientFunction factory = TransportFactory();
     ASSERT_NE(factory, nullptr);
     client = factory();
     ASSERT_NE(client, nullptr);
-    unsetenv(kTransportLowSpeedTimeVariable);
+    UnsetEnvironment(kTransportLowSpeedTimeVariable);
   }
   void TearDown() override {
     if (client != nullptr) client->DestroyClient();
@@ -56,9 +57,9 @@ TEST_F(LowSpeedLimitTest, AServerThatStopsSendingStallsTheTransfer) {
 }
 
 TEST_F(LowSpeedLimitTest, TheHostsTimeOutKeepsItsMeaning) {
-  ASSERT_EQ(setenv(kTransportLowSpeedTimeVariable, "20", 1), 0);
+  ASSERT_EQ(SetEnvironment(kTransportLowSpeedTimeVariable, "20"), 0);
   IHttpClient* patient = TransportFactory()();
-  unsetenv(kTransportLowSpeedTimeVariable);
+  UnsetEnvironment(kTransportLowSpeedTimeVariable);
   ASSERT_NE(patient, nullptr);
   ASSERT_EQ(patient->SetOptionB(1), 1);
   server.enqueue(AnswerScript().silent());

@@ -9,6 +9,7 @@
 #include <iterator>
 
 #include "TransportFixture.h"
+#include "support/Environment.h"
 
 namespace RESTClient::test {
 namespace {
@@ -144,14 +145,14 @@ TEST_F(FailureTest, NameThatDoesNotResolve) {
 class ScopedProxy {
  public:
   explicit ScopedProxy(const std::string& url) {
-    setenv("http_proxy", url.c_str(), 1);
-    setenv("https_proxy", url.c_str(), 1);
-    setenv("no_proxy", "127.0.0.1", 1);
+    SetEnvironment("http_proxy", url.c_str());
+    SetEnvironment("https_proxy", url.c_str());
+    SetEnvironment("no_proxy", "127.0.0.1");
   }
   ~ScopedProxy() {
-    unsetenv("http_proxy");
-    unsetenv("https_proxy");
-    unsetenv("no_proxy");
+    UnsetEnvironment("http_proxy");
+    UnsetEnvironment("https_proxy");
+    UnsetEnvironment("no_proxy");
   }
   ScopedProxy(const ScopedProxy&) = delete;
   ScopedProxy& operator=(const ScopedProxy&) = delete;

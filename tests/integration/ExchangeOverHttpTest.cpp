@@ -8,6 +8,7 @@
 
 #include "restclient/RestClientModule.h"
 #include "restclient/StatusCodes.h"
+#include "support/Environment.h"
 #include "support/GzipMaker.h"
 #include "support/LoopbackServer.h"
 #include "support/WideText.h"
@@ -113,10 +114,10 @@ TEST_F(ExchangeOverHttp, BrokenGzipFails) {
 // 64 MiB of zeros is about 64 KiB of gzip; with a 1 MiB limit the module's
 // extractor gives up instead of holding the expansion.
 TEST_F(ExchangeOverHttp, ABodyThatExpandsPastTheLimitFails) {
-  setenv("RESTCLIENT_GZIP_OUTPUT_LIMIT", "1048576", 1);
+  test::SetEnvironment("RESTCLIENT_GZIP_OUTPUT_LIMIT", "1048576");
   server.enqueue(Body(Gzip(std::string(64u << 20, '\0')), "text/plain", "gzip"));
   EXPECT_EQ(Get("/bomb"), kStatusGzipOutputTooLarge);
-  unsetenv("RESTCLIENT_GZIP_OUTPUT_LIMIT");
+  test::UnsetEnvironment("RESTCLIENT_GZIP_OUTPUT_LIMIT");
   server.enqueue(Body(Gzip(std::string(1000, 'a')), "text/plain", "gzip"));
   ASSERT_EQ(Get("/fine"), 1);
   EXPECT_EQ(Out().size(), 1000u);

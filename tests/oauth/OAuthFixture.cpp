@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 
+#include "support/Environment.h"
 #include "support/LibraryEntry.h"
 
 namespace RESTClient::test {
@@ -13,7 +14,7 @@ namespace {
 void IsolateEnvironment() {
   for (const char* name : {"http_proxy", "HTTP_PROXY", "https_proxy", "HTTPS_PROXY", "all_proxy",
                            "ALL_PROXY", "no_proxy", "NO_PROXY"}) {
-    unsetenv(name);
+    UnsetEnvironment(name);
   }
 }
 

@@ -18,6 +18,7 @@
 #include "platform/Loader.h"
 #include "restclient/IRestClient.h"
 #include "restclient/RestClientModule.h"
+#include "support/Environment.h"
 #include "support/LoopbackServer.h"
 #include "tokenrequest/TokenRequest.h"
 
@@ -62,7 +63,8 @@ TEST(ConcurrentTokens, ClientsOnSeveralThreadsShareTheTokenManagerSafely) {
       platform::GetRegisteredModuleStats(u"tqhttpclient190.dll").loads != 0) {
     GTEST_SKIP() << "needs a process of its own";
   }
-  for (const char* name : {"http_proxy", "HTTP_PROXY", "all_proxy", "ALL_PROXY"}) unsetenv(name);
+  for (const char* name : {"http_proxy", "HTTP_PROXY", "all_proxy", "ALL_PROXY"})
+    UnsetEnvironment(name);
   std::atomic<int> issued{0};
   std::atomic<int> served{0};
   LoopbackServer server;
