@@ -4,6 +4,15 @@
 // The first three functions are what the module relies on. The rest are
 // controls for hosts and tests: they script allocation failures, count live
 // blocks, and set the module-check policy. The library is thread-safe.
+//
+// On Windows (tqshr190.dll) the three are exported by ordinal only, without
+// names, and the module imports them so:
+//   ordinal 1  ShrAllocate      ordinal 2  ShrRelease
+//   ordinal 3  ShrModuleCheck
+// The controls are exported by name (ordinals 10 to 17, in the order below).
+// A program that links the import library (libtqshr190.dll.a) calls all of
+// them by these declarations. Every function is RESTCLIENT_CALL (__cdecl on
+// 32-bit Windows).
 #pragma once
 
 #include <cstddef>
