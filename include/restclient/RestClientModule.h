@@ -1,5 +1,9 @@
 // The two functions that the module restclientdll exports by name, and their
-// pointer types for hosts that load the module at run time.
+// pointer types for hosts that load the module at run time. On Windows the
+// names in restclientdll.dll's export table are exactly "CreateRestClient"
+// and "LoadIDString" (undecorated); both are RESTCLIENT_CALL, __cdecl on
+// 32-bit Windows (restclient/Export.h), as are the component factories the
+// module looks up by name.
 #pragma once
 
 #include <cstdint>
