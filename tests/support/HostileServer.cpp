@@ -1,44 +1,14 @@
 #include "HostileServer.h"
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <poll.h>
-#include <sys/socket.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <cerrno>
-#include <stdexcept>
 
 namespace RESTClient::test {
 
 namespace {
 
-constexpr int kPollMilliseconds = 50;
+constexpr std::chrono::milliseconds kPollInterval{50};
 constexpr size_t kMaxRequestHead = 1 << 20;
 constexpr size_t kEndlessBlock = 1 << 16;
-
-// A socket bound to 127.0.0.1 on a free port, listening or not.
-int LoopbackSocket(uint16_t& port, bool listening) {
-  const int fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-  if (fd < 0) throw std::runtime_error("HostileServer: socket failed");
-  if (listening) {
-    const int yes = 1;
-    setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
-  }
-  sockaddr_in address{};
-  address.sin_family = AF_INET;
-  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  socklen_t length = sizeof address;
-  if (bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
-      (listening && listen(fd, 64) != 0) ||
-      getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length) != 0) {
-    ::close(fd);
-    throw std::runtime_error("HostileServer: cannot listen on 127.0.0.1");
-  }
-  port = ntohs(address.sin_port);
-  return fd;
-}
 
 char LowerAscii(char c) {
   return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
@@ -101,7 +71,7 @@ AnswerScript& AnswerScript::reset() {
 // --- HostileServer --------------------------------------------------------
 
 HostileServer::HostileServer() {
-  listenFd_ = LoopbackSocket(port_, true);
+  listenSocket_ = BindLoopback(true, port_, "HostileServer");
   acceptThread_ = std::thread([this] { acceptLoop(); });
 }
 
@@ -133,13 +103,13 @@ size_t HostileServer::requestCount() const {
 
 void HostileServer::stop() {
   if (stopping_.exchange(true)) return;
-  shutdown(listenFd_, SHUT_RDWR);
+  ShutdownSocket(listenSocket_, ShutdownDirection::Both);
   if (acceptThread_.joinable()) acceptThread_.join();
-  ::close(listenFd_);
+  CloseSocket(listenSocket_);
   std::vector<std::thread> threads;
   {
     std::lock_guard<std::mutex> lock(mutex_);
-    for (int fd : openFds_) shutdown(fd, SHUT_RDWR);
+    for (SocketHandle socket : openSockets_) ShutdownSocket(socket, ShutdownDirection::Both);
     threads.swap(connectionThreads_);
   }
   for (std::thread& thread : threads) thread.join();
@@ -147,105 +117,96 @@ void HostileServer::stop() {
 
 void HostileServer::acceptLoop() {
   while (!stopping_.load()) {
-    pollfd p{listenFd_, POLLIN, 0};
-    if (poll(&p, 1, kPollMilliseconds) <= 0) continue;
-    const int fd = accept4(listenFd_, nullptr, nullptr, SOCK_CLOEXEC);
-    if (fd < 0) continue;
+    if (WaitReadable(listenSocket_, kPollInterval) != Readiness::Ready) continue;
+    const SocketHandle socket = AcceptConnection(listenSocket_);
+    if (socket == kNoSocket) continue;
     connections_.fetch_add(1);
     std::lock_guard<std::mutex> lock(mutex_);
     if (stopping_.load()) {
-      ::close(fd);
+      CloseSocket(socket);
       break;
     }
-    openFds_.push_back(fd);
-    connectionThreads_.emplace_back([this, fd] { serve(fd); });
+    openSockets_.push_back(socket);
+    connectionThreads_.emplace_back([this, socket] { serve(socket); });
   }
 }
 
-bool HostileServer::wait(int fd, std::chrono::milliseconds length) {
+bool HostileServer::wait(SocketHandle socket, std::chrono::milliseconds length) {
   const auto end = std::chrono::steady_clock::now() + length;
   while (!stopping_.load()) {
     const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
         end - std::chrono::steady_clock::now());
     if (left.count() <= 0) return true;
-    pollfd p{fd, POLLIN, 0};
-    const int ready =
-        poll(&p, 1, static_cast<int>(std::min<int64_t>(left.count(), kPollMilliseconds)));
-    if (ready < 0 && errno != EINTR) return false;
-    if (ready <= 0) continue;
-    char byte;
-    const ssize_t got = recv(fd, &byte, 1, MSG_PEEK | MSG_DONTWAIT);
-    if (got == 0 || (got < 0 && errno != EAGAIN && errno != EINTR)) return false;  // the peer went
+    const Readiness ready = WaitReadable(socket, std::min(left, kPollInterval));
+    if (ready == Readiness::Failed) return false;
+    if (ready == Readiness::TimedOut) continue;
+    if (PeerHasGone(socket)) return false;
     // Bytes of a next request stay unread until this answer is over.
     std::this_thread::sleep_for(std::chrono::milliseconds(5));
   }
   return false;
 }
 
-bool HostileServer::writeAll(int fd, std::string_view bytes) {
+bool HostileServer::writeAll(SocketHandle socket, std::string_view bytes) {
   while (!bytes.empty()) {
     if (stopping_.load()) return false;
-    pollfd p{fd, POLLOUT, 0};
-    const int ready = poll(&p, 1, kPollMilliseconds);
-    if (ready < 0 && errno != EINTR) return false;
-    if (ready <= 0) continue;
-    if ((p.revents & (POLLERR | POLLHUP)) != 0) return false;
-    const ssize_t sent = send(fd, bytes.data(), bytes.size(), MSG_NOSIGNAL | MSG_DONTWAIT);
-    if (sent < 0 && (errno == EAGAIN || errno == EINTR)) continue;
-    if (sent <= 0) return false;
+    const Readiness ready = WaitWritable(socket, kPollInterval);
+    if (ready == Readiness::Failed) return false;
+    if (ready == Readiness::TimedOut) continue;
+    const std::ptrdiff_t sent = Send(socket, bytes, SendMode::NoWait);
+    if (sent == 0) continue;
+    if (sent < 0) return false;
     bytes.remove_prefix(static_cast<size_t>(sent));
   }
   return true;
 }
 
-bool HostileServer::play(int fd, const AnswerScript& script) {
+bool HostileServer::play(SocketHandle socket, const AnswerScript& script) {
   using Kind = AnswerScript::Kind;
   for (const AnswerScript::Step& step : script.steps()) {
     switch (step.kind) {
       case Kind::Write:
-        if (!writeAll(fd, step.bytes)) return false;
+        if (!writeAll(socket, step.bytes)) return false;
         break;
       case Kind::Drip:
         for (char byte : step.bytes) {
-          if (!wait(fd, step.interval) || !writeAll(fd, std::string_view(&byte, 1))) return false;
+          if (!wait(socket, step.interval) || !writeAll(socket, std::string_view(&byte, 1))) {
+            return false;
+          }
         }
         break;
       case Kind::Pause:
-        if (!wait(fd, step.interval)) return false;
+        if (!wait(socket, step.interval)) return false;
         break;
       case Kind::Endless: {
         std::string block;
         while (!step.bytes.empty() && block.size() < kEndlessBlock) block += step.bytes;
-        while (!block.empty() && writeAll(fd, block)) {
+        while (!block.empty() && writeAll(socket, block)) {
         }
         return false;
       }
       case Kind::Silent:
-        while (wait(fd, std::chrono::milliseconds(kPollMilliseconds))) {
+        while (wait(socket, kPollInterval)) {
         }
         return false;
       case Kind::Close:
-        shutdown(fd, SHUT_WR);
+        ShutdownSocket(socket, ShutdownDirection::Sending);
         return false;
-      case Kind::Reset: {
-        const linger abort{1, 0};
-        setsockopt(fd, SOL_SOCKET, SO_LINGER, &abort, sizeof abort);
+      case Kind::Reset:
+        AbortOnClose(socket);
         return false;
-      }
     }
   }
   return true;
 }
 
-bool HostileServer::receiveMore(int fd, std::string& buffer) {
+bool HostileServer::receiveMore(SocketHandle socket, std::string& buffer) {
   while (!stopping_.load()) {
-    pollfd p{fd, POLLIN, 0};
-    const int ready = poll(&p, 1, kPollMilliseconds);
-    if (ready < 0 && errno != EINTR) return false;
-    if (ready <= 0) continue;
+    const Readiness ready = WaitReadable(socket, kPollInterval);
+    if (ready == Readiness::Failed) return false;
+    if (ready == Readiness::TimedOut) continue;
     char chunk[16384];
-    const ssize_t got = recv(fd, chunk, sizeof chunk, 0);
-    if (got < 0 && errno == EINTR) continue;
+    const std::ptrdiff_t got = Receive(socket, chunk, sizeof chunk);
     if (got <= 0) return false;
     buffer.append(chunk, static_cast<size_t>(got));
     return true;
@@ -253,18 +214,18 @@ bool HostileServer::receiveMore(int fd, std::string& buffer) {
   return false;
 }
 
-void HostileServer::serve(int fd) {
+void HostileServer::serve(SocketHandle socket) {
   std::string buffer;
   for (bool open = true; open;) {
     // One request head, and its body when it announces one.
     size_t headEnd;
     while ((headEnd = buffer.find("\r\n\r\n")) == std::string::npos) {
-      if (buffer.size() > kMaxRequestHead || !receiveMore(fd, buffer)) break;
+      if (buffer.size() > kMaxRequestHead || !receiveMore(socket, buffer)) break;
     }
     if (headEnd == std::string::npos) break;
     const std::string head = buffer.substr(0, headEnd + 4);
     const size_t wanted = head.size() + ContentLengthOf(head);
-    while (buffer.size() < wanted && receiveMore(fd, buffer)) {
+    while (buffer.size() < wanted && receiveMore(socket, buffer)) {
     }
     if (buffer.size() < wanted) break;
     buffer.erase(0, wanted);
@@ -280,13 +241,14 @@ void HostileServer::serve(int fd) {
         script.write(std::string(kFineAnswer));
       }
     }
-    open = play(fd, script);
+    open = play(socket, script);
     answersPlayed_.fetch_add(1);
   }
   // After a reset's SO_LINGER of 0 this close sends RST; otherwise FIN.
   std::lock_guard<std::mutex> lock(mutex_);
-  openFds_.erase(std::remove(openFds_.begin(), openFds_.end(), fd), openFds_.end());
-  ::close(fd);
+  openSockets_.erase(std::remove(openSockets_.begin(), openSockets_.end(), socket),
+                     openSockets_.end());
+  CloseSocket(socket);
 }
 
 bool HostileServer::waitForAnswersPlayed(uint32_t count, std::chrono::milliseconds limit) const {
@@ -298,10 +260,10 @@ bool HostileServer::waitForAnswersPlayed(uint32_t count, std::chrono::millisecon
   return true;
 }
 
-RefusingPort::RefusingPort() : fd_(LoopbackSocket(port_, false)) {}
+RefusingPort::RefusingPort() : socket_(BindLoopback(false, port_, "RefusingPort")) {}
 
 RefusingPort::~RefusingPort() {
-  ::close(fd_);
+  CloseSocket(socket_);
 }
 
 }  // namespace RESTClient::test

@@ -1,5 +1,5 @@
 // A hostile HTTP peer on 127.0.0.1 for the fault tests: raw TCP on plain
-// POSIX sockets (test code, Linux only), answering each request with a
+// sockets (LoopbackSocket.h: POSIX or Winsock), answering each request with a
 // script of raw steps instead of a well-formed response.
 //
 // Each connection reads a request head (and a Content-Length body), then
@@ -29,6 +29,8 @@
 #include <string_view>
 #include <thread>
 #include <vector>
+
+#include "support/LoopbackSocket.h"
 
 namespace RESTClient::test {
 
@@ -94,16 +96,16 @@ class HostileServer {
 
  private:
   void acceptLoop();
-  void serve(int fd);
+  void serve(SocketHandle socket);
   // Plays one script; false when the connection is to end.
-  bool play(int fd, const AnswerScript& script);
-  bool writeAll(int fd, std::string_view bytes);
+  bool play(SocketHandle socket, const AnswerScript& script);
+  bool writeAll(SocketHandle socket, std::string_view bytes);
   // Appends what arrives next; false at the end of the stream or on stop.
-  bool receiveMore(int fd, std::string& buffer);
+  bool receiveMore(SocketHandle socket, std::string& buffer);
   // Waits `length` unless the server stops or the peer goes; false then.
-  bool wait(int fd, std::chrono::milliseconds length);
+  bool wait(SocketHandle socket, std::chrono::milliseconds length);
 
-  int listenFd_ = -1;
+  SocketHandle listenSocket_ = kNoSocket;
   uint16_t port_ = 0;
   std::atomic<bool> stopping_{false};
   std::atomic<uint32_t> connections_{0};
@@ -112,7 +114,7 @@ class HostileServer {
 
   mutable std::mutex mutex_;
   std::vector<std::thread> connectionThreads_;
-  std::vector<int> openFds_;
+  std::vector<SocketHandle> openSockets_;
   std::vector<std::string> heads_;
   std::deque<AnswerScript> queue_;
 };
@@ -130,8 +132,8 @@ class RefusingPort {
   uint16_t port() const noexcept { return port_; }
 
  private:
-  int fd_ = -1;
-  uint16_t port_ = 0;
+  uint16_t port_ = 0;  // declared before socket_, whose binding writes it
+  SocketHandle socket_ = kNoSocket;
 };
 
 }  // namespace RESTClient::test

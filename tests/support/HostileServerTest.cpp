@@ -101,6 +101,7 @@ TEST(HostileServer, StopsWhileAScriptStillRuns) {
 
 TEST(HostileServer, ARefusingPortRefusesEveryConnection) {
   const RefusingPort refusing;
+  ASSERT_NE(refusing.port(), 0) << "a refused port 0 would say nothing about the port held";
   for (int attempt = 0; attempt < 100; ++attempt) {
     RawClient client(refusing.port());
     ASSERT_FALSE(client.connected()) << attempt;

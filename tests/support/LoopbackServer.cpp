@@ -1,22 +1,17 @@
 #include "LoopbackServer.h"
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <poll.h>
-#include <sys/socket.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <stdexcept>
+
+#include "LoopbackSocket.h"
 
 namespace RESTClient::test {
 
 namespace {
 
-constexpr int kPollMilliseconds = 50;
+constexpr std::chrono::milliseconds kPollInterval{50};
 constexpr size_t kMaxHeadBytes = 1 << 20;
 
 bool EqualsIgnoringAsciiCase(std::string_view a, std::string_view b) {
@@ -47,18 +42,17 @@ bool HasField(const std::vector<HeaderField>& fields, std::string_view name) {
 // Reads from one connection into a buffer, giving up when the server stops.
 class ConnectionReader {
  public:
-  ConnectionReader(int fd, const std::atomic<bool>& stopping) : fd_(fd), stopping_(stopping) {}
+  ConnectionReader(SocketHandle socket, const std::atomic<bool>& stopping)
+      : socket_(socket), stopping_(stopping) {}
 
   // Appends what arrives next; false on end of stream, error or stop.
   bool fill() {
     while (!stopping_.load()) {
-      pollfd p{fd_, POLLIN, 0};
-      const int ready = poll(&p, 1, kPollMilliseconds);
-      if (ready < 0 && errno != EINTR) return false;
-      if (ready <= 0) continue;
+      const Readiness ready = WaitReadable(socket_, kPollInterval);
+      if (ready == Readiness::Failed) return false;
+      if (ready == Readiness::TimedOut) continue;
       char chunk[16384];
-      const ssize_t got = recv(fd_, chunk, sizeof chunk, 0);
-      if (got < 0 && errno == EINTR) continue;
+      const std::ptrdiff_t got = Receive(socket_, chunk, sizeof chunk);
       if (got <= 0) return false;
       buffer_.append(chunk, static_cast<size_t>(got));
       return true;
@@ -95,22 +89,12 @@ class ConnectionReader {
   }
 
  private:
-  int fd_;
+  SocketHandle socket_;
   const std::atomic<bool>& stopping_;
   std::string buffer_;
 };
 
 namespace {
-
-bool SendAll(int fd, std::string_view bytes) {
-  while (!bytes.empty()) {
-    const ssize_t sent = send(fd, bytes.data(), bytes.size(), MSG_NOSIGNAL);
-    if (sent < 0 && errno == EINTR) continue;
-    if (sent <= 0) return false;
-    bytes.remove_prefix(static_cast<size_t>(sent));
-  }
-  return true;
-}
 
 std::string StripLineEnd(std::string line) {
   while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) line.pop_back();
@@ -118,7 +102,7 @@ std::string StripLineEnd(std::string line) {
 }
 
 // Reads a request head and body; false when the connection ends first.
-bool ReadRequest(ConnectionReader& reader, int fd, RecordedRequest& request) {
+bool ReadRequest(ConnectionReader& reader, SocketHandle socket, RecordedRequest& request) {
   std::string line;
   // Blank lines before a request line are ignored (RFC 9112 2.2).
   do {
@@ -152,7 +136,7 @@ bool ReadRequest(ConnectionReader& reader, int fd, RecordedRequest& request) {
 
   const std::optional<std::string> expect = request.header("Expect");
   if (expect && EqualsIgnoringAsciiCase(*expect, "100-continue")) {
-    if (!SendAll(fd, "HTTP/1.1 100 Continue\r\n\r\n")) return false;
+    if (!SendAll(socket, "HTTP/1.1 100 Continue\r\n\r\n")) return false;
   }
 
   const std::optional<std::string> encoding = request.header("Transfer-Encoding");
@@ -308,22 +292,7 @@ std::string_view ReasonPhrase(int status) {
 // --- LoopbackServer -------------------------------------------------------
 
 LoopbackServer::LoopbackServer() {
-  listenFd_ = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-  if (listenFd_ < 0) throw std::runtime_error("LoopbackServer: socket failed");
-  const int yes = 1;
-  setsockopt(listenFd_, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
-  sockaddr_in address{};
-  address.sin_family = AF_INET;
-  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  address.sin_port = 0;
-  socklen_t length = sizeof address;
-  if (bind(listenFd_, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
-      listen(listenFd_, 64) != 0 ||
-      getsockname(listenFd_, reinterpret_cast<sockaddr*>(&address), &length) != 0) {
-    close(listenFd_);
-    throw std::runtime_error("LoopbackServer: cannot listen on 127.0.0.1");
-  }
-  port_ = ntohs(address.sin_port);
+  listenSocket_ = BindLoopback(true, port_, "LoopbackServer");
   acceptThread_ = std::thread([this] { acceptLoop(); });
 }
 
@@ -380,13 +349,13 @@ bool LoopbackServer::waitForRequests(size_t count, std::chrono::milliseconds tim
 
 void LoopbackServer::stop() {
   if (stopping_.exchange(true)) return;
-  shutdown(listenFd_, SHUT_RDWR);
+  ShutdownSocket(listenSocket_, ShutdownDirection::Both);
   if (acceptThread_.joinable()) acceptThread_.join();
-  close(listenFd_);
+  CloseSocket(listenSocket_);
   std::vector<std::thread> threads;
   {
     std::lock_guard<std::mutex> lock(mutex_);
-    for (int fd : openFds_) shutdown(fd, SHUT_RDWR);
+    for (SocketHandle socket : openSockets_) ShutdownSocket(socket, ShutdownDirection::Both);
     threads.swap(connectionThreads_);
   }
   changed_.notify_all();
@@ -395,19 +364,17 @@ void LoopbackServer::stop() {
 
 void LoopbackServer::acceptLoop() {
   while (!stopping_.load()) {
-    pollfd p{listenFd_, POLLIN, 0};
-    const int ready = poll(&p, 1, kPollMilliseconds);
-    if (ready <= 0) continue;
-    const int fd = accept4(listenFd_, nullptr, nullptr, SOCK_CLOEXEC);
-    if (fd < 0) continue;
+    if (WaitReadable(listenSocket_, kPollInterval) != Readiness::Ready) continue;
+    const SocketHandle socket = AcceptConnection(listenSocket_);
+    if (socket == kNoSocket) continue;
     const uint32_t connection = connections_.fetch_add(1) + 1;
     std::lock_guard<std::mutex> lock(mutex_);
     if (stopping_.load()) {
-      close(fd);
+      CloseSocket(socket);
       break;
     }
-    openFds_.push_back(fd);
-    connectionThreads_.emplace_back([this, fd, connection] { serve(fd, connection); });
+    openSockets_.push_back(socket);
+    connectionThreads_.emplace_back([this, socket, connection] { serve(socket, connection); });
   }
 }
 
@@ -435,28 +402,29 @@ ScriptedResponse LoopbackServer::answerFor(const RecordedRequest& request) {
   }
 }
 
-void LoopbackServer::serve(int fd, uint32_t connection) {
-  ConnectionReader reader(fd, stopping_);
+void LoopbackServer::serve(SocketHandle socket, uint32_t connection) {
+  ConnectionReader reader(socket, stopping_);
   // A TLS handshake record (a client speaking https to this plain server)
   // gets a plain 400, as HTTP servers answer it, and the connection ends.
   if (reader.peek() == 0x16) {
-    SendAll(fd, "HTTP/1.1 400 Bad Request\r\nContent-Length: 0\r\nConnection: close\r\n\r\n");
+    SendAll(socket, "HTTP/1.1 400 Bad Request\r\nContent-Length: 0\r\nConnection: close\r\n\r\n");
   } else {
-    while (serveOne(reader, fd, connection)) {
+    while (serveOne(reader, socket, connection)) {
     }
   }
-  shutdown(fd, SHUT_WR);
+  ShutdownSocket(socket, ShutdownDirection::Sending);
   std::lock_guard<std::mutex> lock(mutex_);
-  openFds_.erase(std::remove(openFds_.begin(), openFds_.end(), fd), openFds_.end());
-  close(fd);
+  openSockets_.erase(std::remove(openSockets_.begin(), openSockets_.end(), socket),
+                     openSockets_.end());
+  CloseSocket(socket);
 }
 
-bool LoopbackServer::serveOne(ConnectionReader& reader, int fd, uint32_t connection) {
+bool LoopbackServer::serveOne(ConnectionReader& reader, SocketHandle socket, uint32_t connection) {
   RecordedRequest request;
   request.connection = connection;
   bool complete = false;
   try {
-    complete = ReadRequest(reader, fd, request);
+    complete = ReadRequest(reader, socket, request);
   } catch (...) {
     complete = false;  // a malformed length
   }
@@ -479,7 +447,7 @@ bool LoopbackServer::serveOne(ConnectionReader& reader, int fd, uint32_t connect
   bool closeAfter = response.closeAfterAnswer || clientCloses;
   const std::string bytes =
       response.raw.empty() ? Serialize(response, headRequest, closeAfter) : response.raw;
-  return SendAll(fd, bytes) && !closeAfter;
+  return SendAll(socket, bytes) && !closeAfter;
 }
 
 }  // namespace RESTClient::test

@@ -1,5 +1,5 @@
 // A scriptable HTTP/1.1 server on 127.0.0.1 for the integration tests, on
-// plain POSIX sockets (test code, Linux only).
+// plain sockets (LoopbackSocket.h: POSIX or Winsock).
 //
 // It records every request exactly as it arrived (request line, header lines
 // in order with their raw names, body bytes after de-chunking) and answers
@@ -36,6 +36,8 @@
 #include <string_view>
 #include <thread>
 #include <vector>
+
+#include "support/LoopbackSocket.h"
 
 namespace RESTClient::test {
 
@@ -139,13 +141,13 @@ class LoopbackServer {
 
  private:
   void acceptLoop();
-  void serve(int fd, uint32_t connection);
+  void serve(SocketHandle socket, uint32_t connection);
   // Reads and answers one request; false when the connection is to end.
-  bool serveOne(ConnectionReader& reader, int fd, uint32_t connection);
+  bool serveOne(ConnectionReader& reader, SocketHandle socket, uint32_t connection);
   ScriptedResponse answerFor(const RecordedRequest& request);
   bool waitUnlessStopping(std::chrono::milliseconds delay);
 
-  int listenFd_ = -1;
+  SocketHandle listenSocket_ = kNoSocket;
   uint16_t port_ = 0;
   std::atomic<bool> stopping_{false};
   std::atomic<uint32_t> connections_{0};
@@ -154,7 +156,7 @@ class LoopbackServer {
   mutable std::mutex mutex_;
   mutable std::condition_variable changed_;
   std::vector<std::thread> connectionThreads_;
-  std::vector<int> openFds_;
+  std::vector<SocketHandle> openSockets_;
   std::vector<RecordedRequest> requests_;
   bool keepsEveryRequest_ = true;
   size_t requestTotal_ = 0;

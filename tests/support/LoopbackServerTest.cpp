@@ -1,11 +1,5 @@
 // The loopback server itself, driven over raw sockets: what it records and
 // what it writes must be exact, since every integration test relies on it.
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <poll.h>
-#include <sys/socket.h>
-#include <unistd.h>
-
 #include <gtest/gtest.h>
 
 #include <chrono>
