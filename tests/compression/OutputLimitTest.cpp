@@ -198,10 +198,10 @@ TEST_P(ExtractorLimitTest, BombFailsWithoutHoldingMoreThanTheLimit) {
   ASSERT_EQ(extractor->SetOutputLimit(kMiB), 1);
   for (const Claim& claim : claims) {
     SCOPED_TRACE(claim.name);
-    if (!RestartPeakResidentMemory()) GTEST_SKIP() << "peak resident memory cannot be reset here";
-    const size_t before = PeakResidentBytes();
+    const PeakMeasure measure;
+    ASSERT_TRUE(measure.available()) << "resident memory cannot be read here";
     EXPECT_EQ(DecompressOnly(claim.input), kCompressionTooLarge);
-    const size_t grown = PeakResidentBytes() - before;
+    const size_t grown = measure.growth();
     EXPECT_LT(grown, kMiB + kAllowance) << "peak grew by " << grown << " bytes";
   }
 
@@ -209,10 +209,10 @@ TEST_P(ExtractorLimitTest, BombFailsWithoutHoldingMoreThanTheLimit) {
   // bomb decodes and the peak grows by nearly its size (memory the process
   // already had may be reused).
   ASSERT_EQ(extractor->SetOutputLimit(128u * kMiB), 1);
-  ASSERT_TRUE(RestartPeakResidentMemory());
-  const size_t before = PeakResidentBytes();
+  const PeakMeasure measure;
   EXPECT_EQ(DecompressOnly(bomb), 1);
-  EXPECT_GE(PeakResidentBytes() - before, 48u * kMiB);
+  EXPECT_TRUE(measure.exact()) << "the body held set no new peak of the process";
+  EXPECT_GE(measure.growth(), 48u * kMiB);
 }
 
 }  // namespace

@@ -33,16 +33,15 @@ std::string SparseRows(size_t rows) {
 }
 
 // Imports `body` into a new table; the peak resident memory above what the
-// process held before, in bytes.
+// process held before, in bytes (on Windows a bound above it: PeakMeasure).
 size_t PeakGrowthOfImport(const std::string& body, int32_t expectedStatus, const char* what) {
-  EXPECT_TRUE(RestartPeakResidentMemory()) << "the peak cannot be measured here";
-  const size_t before = PeakResidentBytes();
+  const PeakMeasure measure;
+  EXPECT_TRUE(measure.available()) << "resident memory cannot be read here";
   {
     DataTable table;
     EXPECT_EQ(Import(table, body), expectedStatus);
   }
-  const size_t peak = PeakResidentBytes();
-  const size_t growth = peak > before ? peak - before : 0;
+  const size_t growth = measure.growth();
   std::printf("%s: body %zu MiB, peak growth %zu MiB\n", what, body.size() / kMiB, growth / kMiB);
   return growth;
 }

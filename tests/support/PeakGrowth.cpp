@@ -10,18 +10,18 @@
 namespace RESTClient::test {
 
 size_t PeakGrowthDuring(const std::function<void()>& operation) {
-  if (!RestartPeakResidentMemory()) {
-    ADD_FAILURE() << "the peak resident memory cannot be restarted here";
+  const PeakMeasure measure;
+  if (!measure.available()) {
+    ADD_FAILURE() << "the resident memory cannot be read here";
     operation();
     return 0;
   }
-  const size_t before = PeakResidentBytes();
   operation();
-  const size_t peak = PeakResidentBytes();
-  const size_t growth = peak > before ? peak - before : 0;
+  const size_t growth = measure.growth();
   const std::string mib = std::to_string(growth / kMiB);
   ::testing::Test::RecordProperty("peak_growth_mib", mib);
-  std::printf("peak resident memory during the operation: +%s MiB\n", mib.c_str());
+  std::printf("peak resident memory during the operation: +%s%s MiB\n",
+              measure.exact() ? "" : "at most ", mib.c_str());
   return growth;
 }
 

@@ -1,7 +1,7 @@
-// The most resident memory an operation adds while it runs: the process's
-// peak (VmHWM) is restarted from the current use before it and read after.
-// Every test case runs in a process of its own, so nothing else of the
-// suite weighs in.
+// The most resident memory an operation adds while it runs (PeakMeasure of
+// PeakMemory.h: the process's peak restarted before it where the system can,
+// else a figure never below the true one). Every test case runs in a
+// process of its own, so nothing else of the suite weighs in.
 //
 // Sanitizer runtimes keep freed blocks in quarantine and add shadow memory,
 // so their peaks say nothing about the code under test: bounds hold in the
@@ -30,8 +30,9 @@ inline constexpr bool kPeakBoundsApply = true;
 inline constexpr size_t kMiB = size_t{1} << 20;
 
 // The peak resident memory during `operation` above the use before it, in
-// bytes; records it as the test property "peak_growth_mib" and prints it.
-// A test failure (and 0) where the system cannot measure it.
+// bytes (on Windows a bound above it, which the bounds below may hold to);
+// records it as the test property "peak_growth_mib" and prints it. A test
+// failure (and 0) where the system cannot measure it.
 size_t PeakGrowthDuring(const std::function<void()>& operation);
 
 // A test failure when `growth` passes `bound`, where bounds apply.

@@ -1,25 +1,19 @@
 #include "PeakMemory.h"
 
-#include <fstream>
-#include <string>
-
 namespace RESTClient::test {
 
-bool RestartPeakResidentMemory() {
-  // "5" resets the peak resident set size (Linux 4.0 and later).
-  std::ofstream clear("/proc/self/clear_refs");
-  clear << "5";
-  clear.flush();
-  return clear.good() && PeakResidentBytes() != 0;
+PeakMeasure::PeakMeasure()
+    : restarted_(RestartPeakResidentMemory()),
+      peakAtStart_(PeakResidentBytes()),
+      start_(restarted_ ? peakAtStart_ : ResidentBytes()) {}
+
+size_t PeakMeasure::growth() const {
+  const size_t peak = PeakResidentBytes();
+  return peak > start_ ? peak - start_ : 0;
 }
 
-size_t PeakResidentBytes() {
-  std::ifstream status("/proc/self/status");
-  std::string line;
-  while (std::getline(status, line)) {
-    if (line.rfind("VmHWM:", 0) == 0) return std::stoull(line.substr(6)) * 1024;  // kB
-  }
-  return 0;
+bool PeakMeasure::exact() const {
+  return restarted_ || PeakResidentBytes() > peakAtStart_;
 }
 
 }  // namespace RESTClient::test
