@@ -1,33 +1,16 @@
 // Failures: each kind has its own value, and a failed send leaves no
 // response behind. Options and their refused values.
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
-
 #include <chrono>
 #include <iterator>
 
 #include "TransportFixture.h"
 #include "support/Environment.h"
+#include "support/HostileServer.h"
 
 namespace RESTClient::test {
 namespace {
 
 using Clock = std::chrono::steady_clock;
-
-// A loopback port that nothing listens on (bound, then closed).
-uint16_t ClosedPort() {
-  const int fd = socket(AF_INET, SOCK_STREAM, 0);
-  sockaddr_in address{};
-  address.sin_family = AF_INET;
-  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  socklen_t length = sizeof address;
-  EXPECT_EQ(bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
-  EXPECT_EQ(getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length), 0);
-  close(fd);
-  return ntohs(address.sin_port);
-}
 
 class FailureTest : public TransportTest {
  protected:
@@ -125,7 +108,8 @@ TEST_F(FailureTest, TheTimeOutCoversEveryRedirect) {
 
 TEST_F(FailureTest, ConnectRefused) {
   SucceedOnce();
-  const std::string url = "http://127.0.0.1:" + std::to_string(ClosedPort()) + "/";
+  const RefusingPort refusing;
+  const std::string url = "http://127.0.0.1:" + std::to_string(refusing.port()) + "/";
   EXPECT_EQ(client->SendNoBody(u"GET", Widen(url).c_str()), kTransportConnectFailed);
   ExpectNoResponse();
 }

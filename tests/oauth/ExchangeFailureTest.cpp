@@ -12,22 +12,10 @@
 
 #include "OAuthFixture.h"
 #include "TlsLoopbackEndpoint.h"
+#include "support/HostileServer.h"
 
 namespace RESTClient::test {
 namespace {
-
-// A loopback port that nothing listens on (bound, then closed).
-uint16_t ClosedPort() {
-  const int fd = socket(AF_INET, SOCK_STREAM, 0);
-  sockaddr_in address{};
-  address.sin_family = AF_INET;
-  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  socklen_t length = sizeof address;
-  EXPECT_EQ(bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
-  EXPECT_EQ(getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length), 0);
-  close(fd);
-  return ntohs(address.sin_port);
-}
 
 // A JSON object with a usable token, padded to exactly `size` bytes.
 std::string TokenAnswerOfSize(size_t size) {
@@ -39,7 +27,8 @@ std::string TokenAnswerOfSize(size_t size) {
 using ExchangeFailure = OAuthTest;
 
 TEST_F(ExchangeFailure, AClosedPortIsAConnectFailure) {
-  request.setTokenLocation(Widen("http://127.0.0.1:" + std::to_string(ClosedPort()) + "/token"));
+  const RefusingPort refusing;
+  request.setTokenLocation(Widen("http://127.0.0.1:" + std::to_string(refusing.port()) + "/token"));
   ExpectFailure(kOAuthConnectFailed, false);
 }
 
