@@ -1,26 +1,25 @@
 #include "Charsets.h"
 
-#include <iconv.h>
-
 #include <algorithm>
-#include <cerrno>
 #include <cstdio>
 #include <stdexcept>
 
+#include "CharsetCodec.h"
 #include "HttpMessage.h"
 
 namespace RESTClient::sampleserver {
 
 struct ResponseCharset {
   std::string_view name;
-  const char* encoder;   // iconv's name
-  const char* checking;  // iconv's name of a table that must read the bytes back the same, or null
+  const char* encoder;  // the codec's name (CharsetCodec.h)
+  const char*
+      checking;  // the codec's name of a table that must read the bytes back the same, or null
   bool byteOrderMark;
 };
 
 struct TextCharset {
   std::string_view name;
-  const char* encoder;             // iconv's name
+  const char* encoder;             // the codec's name
   std::string_view byteOrderMark;  // written before the text
   bool partial;                    // holds only part of Unicode: the rest becomes '?'
 };
@@ -40,43 +39,6 @@ constexpr TextCharset kTextCharsets[] = {
     {"UTF-16", "UTF-16LE", "\xFF\xFE", false},
     {"UTF-16LE", "UTF-16LE", "", false},
     {"UTF-16BE", "UTF-16BE", "", false},
-};
-
-class Converter {
- public:
-  Converter(const char* to, const char* from) : handle_(iconv_open(to, from)) {}
-  ~Converter() {
-    if (valid()) iconv_close(handle_);
-  }
-  Converter(const Converter&) = delete;
-  Converter& operator=(const Converter&) = delete;
-
-  bool valid() const { return handle_ != reinterpret_cast<iconv_t>(-1); }
-
-  // All of `input` converted, or nothing at an invalid or unconvertible
-  // sequence.
-  std::optional<std::string> convert(std::string_view input) {
-    iconv(handle_, nullptr, nullptr, nullptr, nullptr);
-    std::string output;
-    char* in = const_cast<char*>(input.data());
-    size_t inLeft = input.size();
-    char buffer[4096];
-    for (;;) {
-      char* out = buffer;
-      size_t outLeft = sizeof buffer;
-      const size_t result = inLeft == 0 ? iconv(handle_, nullptr, nullptr, &out, &outLeft)
-                                        : iconv(handle_, &in, &inLeft, &out, &outLeft);
-      output.append(buffer, static_cast<size_t>(out - buffer));
-      if (result != static_cast<size_t>(-1)) {
-        if (inLeft == 0) return output;
-      } else if (errno != E2BIG) {
-        return std::nullopt;
-      }
-    }
-  }
-
- private:
-  iconv_t handle_;
 };
 
 // The length of the UTF-8 sequence that starts with `lead` (valid input).
@@ -119,13 +81,13 @@ void AppendEscapes(std::string& out, uint32_t point) {
 }
 
 std::runtime_error CannotConvert(const char* charset) {
-  return std::runtime_error(std::string("iconv cannot convert to ") + charset);
+  return std::runtime_error(std::string("cannot convert to ") + charset);
 }
 
-// All of `utf8` through iconv; for charsets that hold every character.
+// All of `utf8` through the codec; for charsets that hold every character.
 std::string EncodeWhole(const char* encoder, std::string_view utf8) {
-  Converter converter(encoder, "UTF-8");
-  std::optional<std::string> bytes = converter.valid() ? converter.convert(utf8) : std::nullopt;
+  CharsetCodec codec(encoder);
+  std::optional<std::string> bytes = codec.valid() ? codec.fromUtf8(utf8) : std::nullopt;
   if (!bytes) throw CannotConvert(encoder);
   return std::move(*bytes);
 }
@@ -138,10 +100,10 @@ using Substitute = void (*)(std::string& out, std::string_view sequence);
 // such character (or `checking` reads it back as another).
 std::string EncodeEachCharacter(const char* encoder, const char* checking, std::string_view utf8,
                                 Substitute substitute) {
-  Converter converter(encoder, "UTF-8");
-  std::optional<Converter> checker;
-  if (checking != nullptr) checker.emplace("UTF-8", checking);
-  if (!converter.valid() || (checker && !checker->valid())) throw CannotConvert(encoder);
+  CharsetCodec codec(encoder);
+  std::optional<CharsetCodec> checker;
+  if (checking != nullptr) checker.emplace(checking);
+  if (!codec.valid() || (checker && !checker->valid())) throw CannotConvert(encoder);
   std::string out;
   out.reserve(utf8.size());
   for (size_t at = 0; at < utf8.size();) {
@@ -153,8 +115,8 @@ std::string EncodeEachCharacter(const char* encoder, const char* checking, std::
       out += sequence;
       continue;
     }
-    const std::optional<std::string> bytes = converter.convert(sequence);
-    if (bytes && (!checker || checker->convert(*bytes) == sequence)) {
+    const std::optional<std::string> bytes = codec.fromUtf8(sequence);
+    if (bytes && (!checker || checker->toUtf8(*bytes) == sequence)) {
       out += *bytes;
     } else {
       substitute(out, sequence);
@@ -220,9 +182,9 @@ BodyDecoding DecodeBody(std::string_view charset, std::string_view body, std::st
   }
   const std::string source =
       EqualsIgnoringCase(charset, "Shift_JIS") ? "CP932" : std::string(charset);
-  Converter decoder("UTF-8", source.c_str());
+  CharsetCodec decoder(source.c_str());
   if (!decoder.valid()) return BodyDecoding::kUnknownCharset;
-  std::optional<std::string> text = decoder.convert(body);
+  std::optional<std::string> text = decoder.toUtf8(body);
   if (!text) return BodyDecoding::kInvalidBytes;
   utf8 = std::move(*text);
   return BodyDecoding::kDecoded;

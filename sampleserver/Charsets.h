@@ -45,9 +45,9 @@ std::string EncodeText(const TextCharset& charset, std::string_view utf8);
 
 enum class BodyDecoding { kDecoded, kUnknownCharset, kInvalidBytes };
 
-// A request body in the charset its Content-Type names (any that iconv
-// knows; Shift_JIS read as Windows-31J, 0x5C a backslash), as UTF-8 in
-// `utf8`.
+// A request body in the charset its Content-Type names (any that the codec
+// knows, CharsetCodec.h; Shift_JIS read as Windows-31J, 0x5C a backslash),
+// as UTF-8 in `utf8`.
 BodyDecoding DecodeBody(std::string_view charset, std::string_view body, std::string& utf8);
 
 }  // namespace RESTClient::sampleserver

@@ -1,4 +1,4 @@
-// Access token values: 32 bytes from the kernel's random source, in
+// Access token values: 32 bytes from the system's random source, in
 // base64url without padding (43 characters, all of them b64token ones).
 #pragma once
 

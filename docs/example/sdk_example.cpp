@@ -8,7 +8,11 @@
 // The client secret comes from the environment (EXAMPLE_CLIENT_SECRET),
 // never from the command line. Without a URL the example only shows the
 // client's request headers.
+#if defined(_WIN32)
+#include <windows.h>
+#else
 #include <dlfcn.h>
+#endif
 
 #include <cstdio>
 #include <cstdlib>
@@ -46,13 +50,26 @@ int main(int argc, char** argv) {
     return 2;
   }
   // 1. Load the module and find its factory, as any host does.
+#if defined(_WIN32)
+  // restclientdll.dll; its components lie beside it. (A path in the ANSI
+  // code page, as argv holds it.)
+  wchar_t path[MAX_PATH];
+  if (MultiByteToWideChar(CP_ACP, 0, argv[1], -1, path, MAX_PATH) == 0) return 2;
+  HMODULE module = LoadLibraryW(path);
+  if (module == nullptr) {
+    std::fprintf(stderr, "cannot load %s: error %lu\n", argv[1], GetLastError());
+    return 5;
+  }
+  void* factory = reinterpret_cast<void*>(GetProcAddress(module, "CreateRestClient"));
+#else
   void* module = dlopen(argv[1], RTLD_NOW | RTLD_LOCAL);
   if (module == nullptr) {
     std::fprintf(stderr, "cannot load %s: %s\n", argv[1], dlerror());
     return 5;
   }
-  auto createRestClient =
-      reinterpret_cast<CreateRestClientFunction>(dlsym(module, "CreateRestClient"));
+  void* factory = dlsym(module, "CreateRestClient");
+#endif
+  auto createRestClient = reinterpret_cast<CreateRestClientFunction>(factory);
   if (createRestClient == nullptr) return 5;
 
   // 2. One client; it is its own delegate, so retrievals import through the

@@ -9,16 +9,13 @@
 #include "CommandFailure.h"
 #include "Quoted.h"
 #include "Utf8.h"
+#include "Utf8Files.h"
 
 namespace RESTClient::host {
 
 namespace {
 
 constexpr const char* kStandardInput = "standard input (-d @-)";
-
-struct FileCloser {
-  void operator()(std::FILE* file) const noexcept { std::fclose(file); }
-};
 
 // `source` names the body's origin in messages.
 std::string ReadAll(std::FILE* file, const std::string& source) {
@@ -82,7 +79,7 @@ std::string LoadBodyBytes(const BodyArgument& body) {
 }
 
 std::string ReadFile(const std::string& path, const std::string& source) {
-  const std::unique_ptr<std::FILE, FileCloser> file(std::fopen(path.c_str(), "rb"));
+  const FilePointer file = OpenFile(path, "rb");
   if (!file) throw UsageError("cannot open " + source + ": " + std::strerror(errno));
   return ReadAll(file.get(), source);
 }

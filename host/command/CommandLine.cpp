@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "ArgumentText.h"
+#include "LibraryFiles.h"
 #include "OptionRules.h"
 #include "OptionValues.h"
 #include "Quoted.h"
@@ -134,7 +135,7 @@ void ApplyRequestOption(ValueOption option, std::string_view name, const std::st
       options.tlsMinimumName = value;
       break;
     case ValueOption::kModule:
-      options.modulePath = NonEmpty(name, value, "the path of librestclientdll.so");
+      options.modulePath = NonEmpty(name, value, std::string("the path of ") + kModuleFile);
       break;
     case ValueOption::kBearerFile:
       options.bearer.file = NonEmpty(name, value, "the name of the file that holds the token");

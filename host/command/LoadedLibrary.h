@@ -1,6 +1,6 @@
 // A shared library loaded at run time by path. The one seam to the
-// platform's loader: LoadedLibraryPosix.cpp implements it with dlopen, a
-// Windows build would implement it with LoadLibrary.
+// platform's loader: LoadedLibraryPosix.cpp implements it with dlopen,
+// LoadedLibraryWin32.cpp with LoadLibraryExW (the path in UTF-8).
 #pragma once
 
 #include <string>

@@ -3,16 +3,15 @@
 #include <filesystem>
 
 #include "CommandFailure.h"
+#include "LibraryFiles.h"
 #include "ProgramLocation.h"
 #include "Quoted.h"
+#include "Utf8Files.h"
 #include "restclient/StatusCodes.h"
 
 namespace RESTClient::host {
 
 namespace {
-
-constexpr const char* kModuleBesideProgram = "/../lib/librestclientdll.so";
-constexpr const char* kTransportFileName = "libtqhttpclient190.so";
 
 CommandFailure NotLoaded(const std::string& message) {
   return CommandFailure(kExitModuleNotLoaded, message);
@@ -21,14 +20,14 @@ CommandFailure NotLoaded(const std::string& message) {
 }  // namespace
 
 std::string ModuleFolder(const std::string& modulePath) {
-  const size_t slash = modulePath.rfind('/');
+  const size_t slash = modulePath.find_last_of(kPathSeparators);
   if (slash == std::string::npos) return ".";
-  return slash == 0 ? "/" : modulePath.substr(0, slash);
+  return slash == 0 ? modulePath.substr(0, 1) : modulePath.substr(0, slash);
 }
 
 void RequireComponent(const std::string& moduleFolder, const char* fileName, const char* role) {
   std::error_code ignored;
-  if (std::filesystem::exists(std::filesystem::path(moduleFolder) / fileName, ignored)) return;
+  if (std::filesystem::exists(PathFromUtf8(moduleFolder) / fileName, ignored)) return;
   throw NotLoaded("the module has no " + std::string(role) + ": " + fileName +
                   " must lie beside it, in " + Quoted(moduleFolder));
 }
@@ -38,7 +37,7 @@ std::string DefaultModulePath() {
   if (!directory) {
     throw NotLoaded("cannot tell where this program lies; give the module with --module PATH");
   }
-  return *directory + kModuleBesideProgram;
+  return *directory + kPathSeparators[0] + kModuleFolderFromProgram + kModuleFile;
 }
 
 LoadedModule::LoadedModule(const std::string& path) : path_(path), library_(path) {
@@ -48,8 +47,8 @@ LoadedModule::LoadedModule(const std::string& path) : path_(path), library_(path
   }
   void* factory = library_.find("CreateRestClient");
   if (factory == nullptr) {
-    throw NotLoaded(Quoted(path) +
-                    " exports no CreateRestClient; --module must name librestclientdll.so");
+    throw NotLoaded(Quoted(path) + " exports no CreateRestClient; --module must name " +
+                    kModuleFile);
   }
   // Function and object pointers share one representation on this platform.
   createRestClient_ = reinterpret_cast<CreateRestClientFunction>(factory);
@@ -60,7 +59,7 @@ ClientPointer LoadedModule::createClient() const {
   if (!client) throw NotLoaded("the module could not make a client: its heap has no memory");
   // Without its transport a client answers -1 to every operation that needs it.
   if (client->ClearRequestHeaders() == kStatusFailed) {
-    throw NotLoaded("the module has no HTTP transport: " + std::string(kTransportFileName) +
+    throw NotLoaded("the module has no HTTP transport: " + std::string(kTransportFile) +
                     " must lie beside it, in " + Quoted(folder()));
   }
   return client;

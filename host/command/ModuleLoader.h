@@ -25,7 +25,8 @@ std::string ModuleFolder(const std::string& modulePath);
 // cannot load that component.
 void RequireComponent(const std::string& moduleFolder, const char* fileName, const char* role);
 
-// ../lib/librestclientdll.so beside the program's own folder. Throws
+// The module where it is installed from the program's own folder (kModuleFile
+// in kModuleFolderFromProgram, LibraryFiles.h). Throws
 // CommandFailure (exit code 5) when the program's location is unknown.
 std::string DefaultModulePath();
 

@@ -7,7 +7,9 @@
 
 namespace RESTClient::host {
 
-// The folder of the program's own file, without a trailing '/'; nullopt
+// The folder of the program's own file (UTF-8), without a trailing
+// separator: /proc/self/exe on Linux (ProgramLocationLinux.cpp),
+// GetModuleFileNameW on Windows (ProgramLocationWin32.cpp); nullopt
 // when the system cannot tell.
 std::optional<std::string> ProgramDirectory();
 

@@ -21,6 +21,7 @@
 #include "ClientResponse.h"
 #include "ClientSetup.h"
 #include "CommandFailure.h"
+#include "LibraryFiles.h"
 #include "ModuleLoader.h"
 #include "Quoted.h"
 #include "RequestCharset.h"

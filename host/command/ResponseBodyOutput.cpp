@@ -11,16 +11,13 @@
 #include "Quoted.h"
 #include "RequestCharset.h"
 #include "StatusMessages.h"
+#include "Utf8Files.h"
 #include "restclient/StatusCodes.h"
 #include "restclient/TextEncoding.h"
 
 namespace RESTClient::host {
 
 namespace {
-
-struct FileCloser {
-  void operator()(std::FILE* file) const noexcept { std::fclose(file); }
-};
 
 struct BodyBytes {
   const uint8_t* bytes = nullptr;
@@ -43,7 +40,7 @@ BodyBytes ReadBodyBytes(IRestClient& client) {
 void SaveBody(IRestClient& client, const std::string& path) {
   const BodyBytes body = ReadBodyBytes(client);
   const std::string shown = "-o " + Quoted(path);
-  std::unique_ptr<std::FILE, FileCloser> file(std::fopen(path.c_str(), "wb"));
+  FilePointer file = OpenFile(path, "wb");
   if (!file) {
     throw CommandFailure(kExitOutputFailed, "cannot write " + shown + ": " + std::strerror(errno));
   }

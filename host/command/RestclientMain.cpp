@@ -13,6 +13,7 @@
 #include "Credentials.h"
 #include "Diagnostics.h"
 #include "ModuleLoader.h"
+#include "ProgramStart.h"
 #include "RequestRun.h"
 #include "Usage.h"
 
@@ -42,8 +43,7 @@ int Run(const std::vector<std::string>& arguments) {
       break;
   }
   // Secrets are read before anything is loaded or sent.
-  const Credentials credentials =
-      LoadCredentials(line.options, [](const char* name) { return std::getenv(name); });
+  const Credentials credentials = LoadCredentials(line.options, EnvironmentVariable);
   const LoadedModule module(line.options.modulePath.value_or(DefaultModulePath()));
   const ClientPointer client = module.createClient();
   RunCommand(*client, line.options, credentials, module.folder(), stdout);
@@ -53,8 +53,9 @@ int Run(const std::vector<std::string>& arguments) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  UseBinaryStandardStreams();
   try {
-    return Run(std::vector<std::string>(argv + 1, argv + argc));
+    return Run(ProgramArguments(argc, argv));
   } catch (const CommandFailure& failure) {
     std::fflush(stdout);  // what was printed of the response comes before the message
     ReportError(failure.what());

@@ -34,7 +34,4 @@ void RunTableRetrieval(const RunContext& run, TokenRequest* tokenRequest);
 // when none comes.
 std::u16string ObtainAccessToken(const RunContext& run, TokenRequest& tokenRequest);
 
-inline constexpr const char* kOAuthComponentFile = "libtqoauth190.so";
-inline constexpr const char* kGridletComponentFile = "libtqgridlet190.so";
-
 }  // namespace RESTClient::host

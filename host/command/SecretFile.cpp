@@ -9,6 +9,7 @@
 #include "CommandFailure.h"
 #include "Quoted.h"
 #include "Utf8.h"
+#include "Utf8Files.h"
 
 namespace RESTClient::host {
 
@@ -16,10 +17,6 @@ namespace {
 
 // No secret is longer; a longer first line is no secret file.
 constexpr size_t kLongestSecret = 64 * 1024;
-
-struct FileCloser {
-  void operator()(std::FILE* file) const noexcept { std::fclose(file); }
-};
 
 std::string ReadFirstLine(std::FILE* file, const std::string& source) {
   std::string line;
@@ -45,7 +42,7 @@ std::u16string SecretText(std::string_view bytes, const std::string& source) {
 
 std::u16string ReadSecretFile(const std::string& path, const std::string& option) {
   const std::string source = option + " " + Quoted(path);
-  const std::unique_ptr<std::FILE, FileCloser> file(std::fopen(path.c_str(), "rb"));
+  const FilePointer file = OpenFile(path, "rb");
   if (!file) throw UsageError("cannot open " + source + ": " + std::strerror(errno));
   const std::string line = ReadFirstLine(file.get(), source);
   if (line.empty()) throw UsageError(source + ": the first line is empty");

@@ -7,6 +7,7 @@
 #include "ClientResponse.h"
 #include "ClientSetup.h"
 #include "CommandFailure.h"
+#include "LibraryFiles.h"
 #include "ModuleLoader.h"
 #include "RunContext.h"
 #include "StatusMessages.h"

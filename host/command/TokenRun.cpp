@@ -4,6 +4,7 @@
 // a secret, on purpose: for scripts that pass it on.
 #include "ClientResponse.h"
 #include "CommandFailure.h"
+#include "LibraryFiles.h"
 #include "ModuleLoader.h"
 #include "RunContext.h"
 #include "StatusMessages.h"

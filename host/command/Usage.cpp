@@ -1,5 +1,7 @@
 #include "Usage.h"
 
+#include "LibraryFiles.h"
+
 namespace RESTClient::host {
 
 std::string UsageText() {
@@ -48,7 +50,8 @@ Options:
       --tls-min V        the oldest TLS version to accept: 1.0, 1.1,
                          1.2 (the default) or 1.3; also for --token-url
       --module PATH      the module to load (default:
-                         ../lib/librestclientdll.so from this program's folder)
+                         )" +
+         std::string(kModuleFolderFromProgram) + kModuleFile + R"( from this program's folder)
   -h, --help             prints this help
       --version          prints the version
 

@@ -8,12 +8,15 @@
 
 #include "AuthorizationServer.h"
 #include "FailureCheck.h"
+#include "Quoted.h"
 #include "RestclientProgram.h"
 #include "TempFile.h"
 #include "TokenArguments.h"
 
 namespace RESTClient::test {
 namespace {
+
+using host::Quoted;
 
 constexpr const char* kVisibleWarning =
     "restclient: warning: --bearer shows the token to every user of this machine (in the "
@@ -88,8 +91,8 @@ TEST_F(RestclientBearer, ARefusedTokenEndsTheRun) {
        "error=\"invalid_token\"\nContent-Length: 25\n\n"},
       {{{"--bearer-file", withSemicolon.path(), server.url("/items")},
         2,
-        "the bearer token of --bearer-file '" + withSemicolon.path() +
-            "' is refused: a token may not hold CR, LF or ';'\n"},
+        "the bearer token of --bearer-file " + Quoted(withSemicolon.path()) +
+            " is refused: a token may not hold CR, LF or ';'\n"},
        {},
        ""},
       {{{server.url("/items")},
@@ -100,7 +103,7 @@ TEST_F(RestclientBearer, ARefusedTokenEndsTheRun) {
        ""},
       {{{"--bearer-file", empty.path(), server.url("/items")},
         2,
-        "--bearer-file '" + empty.path() + "': the first line is empty\n"},
+        "--bearer-file " + Quoted(empty.path()) + ": the first line is empty\n"},
        {},
        ""},
       {{{"--bearer-file", "/nonexistent/token", server.url("/items")},

@@ -7,12 +7,24 @@
 #include <vector>
 
 #include "FailureCheck.h"
+#include "LibraryFiles.h"
+#include "Quoted.h"
 #include "RestclientProgram.h"
 #include "TempFile.h"
 #include "support/LoopbackServer.h"
 
 namespace RESTClient::test {
 namespace {
+
+using host::Quoted;
+
+// The module and the libraries that it links: the shared runtime library,
+// and on Linux the platform layer (on Windows a part of the module).
+constexpr const char* kModuleAndItsLibraries[] = {MODULE_PATH, SHARED_RUNTIME_PATH,
+#if !defined(_WIN32)
+                                                  PLATFORM_LIBRARY_PATH
+#endif
+};
 
 namespace fs = std::filesystem;
 
@@ -160,10 +172,12 @@ TEST_F(RestclientFailure, UsageErrorsExitWith2AndSendNothing) {
       {{"-d", "@/nonexistent/body.json", url},
        2,
        "cannot open the body file '/nonexistent/body.json': No such file or directory\n"},
-      {{"-d", "@" + withNul.path(), url}, 2, "the body file '" + withNul.path() + "' holds a NUL"},
+      {{"-d", "@" + withNul.path(), url},
+       2,
+       "the body file " + Quoted(withNul.path()) + " holds a NUL"},
       {{"-d", "@" + notUtf8.path(), url},
        2,
-       "the body file '" + notUtf8.path() + "' is not valid UTF-8"},
+       "the body file " + Quoted(notUtf8.path()) + " is not valid UTF-8"},
       {{"-d", "@" + testing::TempDir(), url}, 2, "cannot read the body file"},
   };
   for (const FailureCase& c : cases) {
@@ -180,17 +194,23 @@ TEST_F(RestclientFailure, UsageErrorsExitWith2AndSendNothing) {
 
 TEST_F(RestclientFailure, ModuleThatCannotBeLoadedExitsWith5) {
   const TempFile notALibrary("not a shared library");
+  const std::string missing = std::string("/nonexistent/") + host::kModuleFile;
   const FailureCase cases[] = {
-      {{"--module", "/nonexistent/librestclientdll.so"},
+      {{"--module", missing},
        5,
-       "cannot load the module: /nonexistent/librestclientdll.so: cannot open shared object "
-       "file: No such file or directory (build it with scripts/build, or give its path with "
-       "--module PATH)\n"},
+#if defined(_WIN32)
+       // The system's text (error 126) differs between versions of Windows.
+       "cannot load the module: " + missing + ": "},
+#else
+       "cannot load the module: " + missing +
+           ": cannot open shared object file: No such file or directory (build it with "
+           "scripts/build, or give its path with --module PATH)\n"},
+#endif
       {{"--module", notALibrary.path()}, 5, "cannot load the module: " + notALibrary.path()},
       {{"--module", SHARED_RUNTIME_PATH},
        5,
-       "'" SHARED_RUNTIME_PATH "' exports no CreateRestClient; --module must name "
-       "librestclientdll.so\n"},
+       Quoted(SHARED_RUNTIME_PATH) + " exports no CreateRestClient; --module must name " +
+           host::kModuleFile + "\n"},
   };
   for (const FailureCase& c : cases) {
     std::vector<std::string> arguments = c.arguments;
@@ -206,17 +226,16 @@ TEST_F(RestclientFailure, ModuleWithoutItsTransportExitsWith5) {
   // The module and what it links, in a folder without the transport component.
   const TempFolder temp;
   const fs::path& folder = temp.path();
-  for (const char* library : {MODULE_PATH, PLATFORM_LIBRARY_PATH, SHARED_RUNTIME_PATH}) {
+  for (const char* library : kModuleAndItsLibraries) {
     fs::copy_file(library, folder / fs::path(library).filename());
   }
   const std::string module = (folder / fs::path(MODULE_PATH).filename()).string();
   const ProgramResult result = RunRestclient({"--module", module, server.url("/")});
-  ExpectFailure(
-      {{},
-       5,
-       "the module has no HTTP transport: libtqhttpclient190.so must lie beside it, in '" +
-           folder.string() + "'\n"},
-      result);
+  ExpectFailure({{},
+                 5,
+                 "the module has no HTTP transport: " + std::string(host::kTransportFile) +
+                     " must lie beside it, in " + Quoted(folder.string()) + "\n"},
+                result);
   EXPECT_EQ(server.requestCount(), 0u);
 }
 
@@ -225,23 +244,21 @@ TEST_F(RestclientFailure, ModuleWithoutTheComponentsForTokensAndTablesExitsWith5
   // object component.
   const TempFolder temp;
   const fs::path& folder = temp.path();
-  for (const char* library :
-       {MODULE_PATH, PLATFORM_LIBRARY_PATH, SHARED_RUNTIME_PATH, TRANSPORT_PATH}) {
+  for (const char* library : kModuleAndItsLibraries) {
     fs::copy_file(library, folder / fs::path(library).filename());
   }
+  fs::copy_file(TRANSPORT_PATH, folder / fs::path(TRANSPORT_PATH).filename());
   const std::string module = (folder / fs::path(MODULE_PATH).filename()).string();
   const TempFile secret("s\n");
   const std::vector<std::string> token = {"--token-url", server.url("/token"),   "--client-id",
                                           "c",           "--client-secret-file", secret.path()};
   server.setDefaultResponse(ScriptedResponse::Text(200, "[]", "application/json"));
   const std::string oauth =
-      "the module has no OAuth component: libtqoauth190.so must lie beside "
-      "it, in '" +
-      folder.string() + "'\n";
+      "the module has no OAuth component: " + std::string(host::kOAuthComponentFile) +
+      " must lie beside it, in " + Quoted(folder.string()) + "\n";
   const std::string gridlet =
-      "the module has no data-bound object component: libtqgridlet190.so must lie beside it, "
-      "in '" +
-      folder.string() + "'\n";
+      "the module has no data-bound object component: " + std::string(host::kGridletComponentFile) +
+      " must lie beside it, in " + Quoted(folder.string()) + "\n";
   struct Case {
     std::vector<std::string> arguments;  // after --module and the token options
     bool withToken;
@@ -264,10 +281,11 @@ TEST_F(RestclientFailure, ModuleWithoutTheComponentsForTokensAndTablesExitsWith5
 
 TEST_F(RestclientFailure, OutputThatCannotBeWrittenExitsWith1) {
   server.enqueue(ScriptedResponse::Text(200, "body"));
-  RunSettings toDevFull;
-  toDevFull.outputToDevFull = true;
-  const ProgramResult result = RunRestclient({server.url("/")}, toDevFull);
-  ExpectFailure({{}, 1, "cannot write the output: No space left on device\n"}, result);
+  RunSettings refused;
+  refused.outputRefused = true;
+  const ProgramResult result = RunRestclient({server.url("/")}, refused);
+  ExpectFailure({{}, 1, "cannot write the output: " + std::string(kRefusedOutputReason) + "\n"},
+                result);
 }
 
 }  // namespace

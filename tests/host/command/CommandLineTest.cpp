@@ -7,6 +7,7 @@
 
 #include "CommandFailure.h"
 #include "CommandLine.h"
+#include "LibraryFiles.h"
 #include "restclient/ITokenRequest.h"
 #include "restclient/TextEncoding.h"
 #include "restclient/TransportOptions.h"
@@ -261,7 +262,7 @@ TEST(CommandLine, UsageErrorsSayWhatIsWrong) {
       {{"--timeout", "", "u"}, "--timeout '' is no number"},
       {{"--timeout", "2147483648", "u"}, "is no number of seconds"},
       {{"--tls-min", "1.4", "u"}, "--tls-min '1.4' is no TLS version; give 1.0, 1.1, 1.2 or 1.3"},
-      {{"--module", "", "u"}, "--module needs the path of librestclientdll.so"},
+      {{"--module", "", "u"}, std::string("--module needs the path of ") + kModuleFile},
       {{"http://h/\xC3\x28"}, "the URL 'http://h/\\xC3(' is not valid UTF-8"},
       {{"-H", "X-A: \xFF", "u"}, "-H 'X-A: \\xFF' is not valid UTF-8"},
       {{"-X", "G\xC0\xAF", "u"}, "is not valid UTF-8"},

@@ -11,6 +11,7 @@
 #include "CommandFailure.h"
 #include "CommandLine.h"
 #include "Credentials.h"
+#include "Quoted.h"
 #include "TempFile.h"
 
 namespace RESTClient::host {
@@ -94,17 +95,17 @@ TEST(Credentials, UnusableSecretsAreUsageErrorsThatHideThem) {
   const Case cases[] = {
       {With(kClient, {"--client-secret-file", empty.path(), "--token"}),
        {},
-       "--client-secret-file '" + empty.path() + "': the first line is empty"},
+       "--client-secret-file " + Quoted(empty.path()) + ": the first line is empty"},
       {With(kPassword, {"--password-file", notUtf8.path(), "--token"}),
        {},
-       "--password-file '" + notUtf8.path() + "': the first line is not valid UTF-8"},
+       "--password-file " + Quoted(notUtf8.path()) + ": the first line is not valid UTF-8"},
       {{"--bearer-file", withNul.path(), "u"},
        {},
-       "--bearer-file '" + withNul.path() + "': the first line holds a NUL byte"},
+       "--bearer-file " + Quoted(withNul.path()) + ": the first line holds a NUL byte"},
       {{"--bearer-file", longLine.path(), "u"},
        {},
-       "--bearer-file '" + longLine.path() +
-           "': the first line is longer than 64 KiB; is it the right file?"},
+       "--bearer-file " + Quoted(longLine.path()) +
+           ": the first line is longer than 64 KiB; is it the right file?"},
       {{"--bearer-file", "/nonexistent/f", "u"},
        {},
        "cannot open --bearer-file '/nonexistent/f': No such file or directory"},

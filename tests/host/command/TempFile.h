@@ -2,26 +2,36 @@
 #pragma once
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include <cstdlib>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <random>
 #include <stdexcept>
 #include <string>
 
 namespace RESTClient::test {
 
+// A path in the temporary folder that nothing holds yet: `stem`, then a
+// random number.
+inline std::filesystem::path UnusedTempPath(const std::string& stem) {
+  static std::mt19937_64 numbers{std::random_device{}()};
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    const std::filesystem::path path =
+        std::filesystem::path(testing::TempDir()) / (stem + std::to_string(numbers()));
+    std::error_code ignored;
+    if (!std::filesystem::exists(path, ignored)) return path;
+  }
+  throw std::runtime_error("no unused name in the temporary folder");
+}
+
 // A file with the given bytes.
 class TempFile {
  public:
-  explicit TempFile(const std::string& bytes) {
-    std::string pattern = testing::TempDir() + "restclient-body-XXXXXX";
-    const int fd = mkstemp(pattern.data());
-    if (fd < 0) throw std::runtime_error("mkstemp failed");
-    close(fd);
-    path_ = pattern;
-    std::ofstream(path_, std::ios::binary) << bytes;
+  explicit TempFile(const std::string& bytes) : path_(UnusedTempPath("restclient-body-").string()) {
+    std::ofstream file(path_, std::ios::binary);
+    file << bytes;
+    if (!file.flush()) throw std::runtime_error("cannot write " + path_);
   }
   ~TempFile() { std::remove(path_.c_str()); }
   TempFile(const TempFile&) = delete;
@@ -37,9 +47,11 @@ class TempFile {
 class TempFolder {
  public:
   TempFolder() {
-    std::string pattern = testing::TempDir() + "restclient-folder-XXXXXX";
-    if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
-    path_ = pattern;
+    for (int attempt = 0; attempt < 100 && path_.empty(); ++attempt) {
+      const std::filesystem::path candidate = UnusedTempPath("restclient-folder-");
+      if (std::filesystem::create_directory(candidate)) path_ = candidate;
+    }
+    if (path_.empty()) throw std::runtime_error("cannot make a temporary folder");
   }
   ~TempFolder() {
     std::error_code ignored;

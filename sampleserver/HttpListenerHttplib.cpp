@@ -3,7 +3,6 @@
 #include "ListenAddress.h"
 
 #include <httplib.h>
-#include <sys/socket.h>
 
 #include <algorithm>
 #include <atomic>
@@ -106,11 +105,17 @@ uint16_t HttpListener::start(const std::string& address, uint16_t port) {
   // Short keep-alive waits, so that stop() does not wait long for idle
   // connections.
   server.set_keep_alive_timeout(1);
-  // SO_REUSEADDR alone: the library's default SO_REUSEPORT would let a
-  // second server take a port that is in use.
-  server.set_socket_options([](int socket) {
+  // A port in use stays its listener's: SO_REUSEADDR alone on POSIX (the
+  // library's default SO_REUSEPORT would let a second server take it), and
+  // SO_EXCLUSIVEADDRUSE on Windows, where SO_REUSEADDR would.
+  server.set_socket_options([](socket_t socket) {
     const int yes = 1;
-    setsockopt(socket, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+#if defined(_WIN32)
+    const int option = SO_EXCLUSIVEADDRUSE;
+#else
+    const int option = SO_REUSEADDR;
+#endif
+    setsockopt(socket, SOL_SOCKET, option, reinterpret_cast<const char*>(&yes), sizeof yes);
   });
   if (state.log) {
     server.set_logger([&state](const httplib::Request& request, const httplib::Response& response) {

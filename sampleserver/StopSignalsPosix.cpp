@@ -24,6 +24,8 @@ StopSignals::StopSignals() {
   pthread_sigmask(SIG_BLOCK, &signals_, nullptr);
 }
 
+StopSignals::~StopSignals() = default;
+
 bool StopSignals::wait(int seconds) const {
   timespec deadline = Now();
   deadline.tv_sec += seconds;

@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <cstdlib>
@@ -117,27 +118,52 @@ pid_t Spawn(const std::string& program, const std::vector<std::string>& argument
   return pid;
 }
 
-int WaitForExit(pid_t pid) {
-  int status = 0;
-  while (waitpid(pid, &status, 0) < 0) {
-    if (errno != EINTR) return -1;
-  }
+using Clock = std::chrono::steady_clock;
+
+int ExitCodeOf(int status) {
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
+// Its exit code; a child still running at `deadline` is killed (-1).
+int WaitForExit(pid_t pid, Clock::time_point deadline) {
+  int status = 0;
+  for (;;) {
+    const pid_t ended = waitpid(pid, &status, WNOHANG);
+    if (ended == pid) return ExitCodeOf(status);
+    if (ended < 0 && errno != EINTR) return -1;
+    if (Clock::now() >= deadline) break;
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  kill(pid, SIGKILL);
+  while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+  }
+  return -1;
+}
+
 // Writes `input` and reads both outputs until they end, without blocking on
-// one while the child waits for the other.
-void Exchange(int inFd, const std::string& input, int outFd, int errFd, ProgramResult& result) {
+// one while the child waits for the other; kills the child at `deadline`.
+void Exchange(pid_t pid, Clock::time_point deadline, int inFd, const std::string& input, int outFd,
+              int errFd, ProgramResult& result) {
   size_t written = 0;
   if (input.empty()) {
     close(inFd);
     inFd = -1;
   }
+  bool killed = false;
   while (outFd >= 0 || errFd >= 0) {
     pollfd fds[3] = {{outFd, POLLIN, 0}, {errFd, POLLIN, 0}, {inFd, POLLOUT, 0}};
-    if (poll(fds, 3, -1) < 0) {
+    const auto left =
+        std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
+    const int ready =
+        poll(fds, 3, killed ? -1 : static_cast<int>(std::max<int64_t>(left.count(), 0)));
+    if (ready < 0) {
       if (errno == EINTR) continue;
       throw std::runtime_error("poll failed");
+    }
+    if (ready == 0) {
+      kill(pid, SIGKILL);  // its pipes close as it ends
+      killed = true;
+      continue;
     }
     if (fds[2].revents != 0) {
       const ssize_t sent = write(inFd, input.data() + written, input.size() - written);
@@ -171,20 +197,21 @@ ProgramResult RunProgram(const std::string& program, const std::vector<std::stri
   Pipe in, out, err;
   FileActions actions;
   actions.moveTo(in.read, STDIN_FILENO);
-  if (settings.outputToDevFull) {
+  if (settings.outputRefused) {
     actions.open(STDOUT_FILENO, "/dev/full", O_WRONLY);
   } else {
     actions.moveTo(out.write, STDOUT_FILENO);
   }
   actions.moveTo(err.write, STDERR_FILENO);
+  const Clock::time_point deadline = Clock::now() + kChildTimeLimit;
   const pid_t pid = Spawn(program, arguments, actions, settings.environment);
   close(in.read);
   close(out.write);
   close(err.write);
 
   ProgramResult result;
-  Exchange(in.write, settings.input, out.read, err.read, result);
-  result.exitCode = WaitForExit(pid);
+  Exchange(pid, deadline, in.write, settings.input, out.read, err.read, result);
+  result.exitCode = WaitForExit(pid, deadline);
   return result;
 }
 
@@ -214,7 +241,10 @@ RunningProgram::RunningProgram(const std::string& program,
 }
 
 RunningProgram::~RunningProgram() {
-  if (pid_ > 0) stop(SIGKILL);
+  if (pid_ > 0) {
+    kill();
+    wait();
+  }
   if (outFd_ >= 0) close(outFd_);
   unlink(errPath_.c_str());
 }
@@ -235,15 +265,24 @@ std::optional<std::string> RunningProgram::readLine() {
   }
 }
 
+void RunningProgram::kill() {
+  if (pid_ > 0) ::kill(pid_, SIGKILL);
+}
+
 ProgramResult RunningProgram::stop(int signal) {
-  if (pid_ > 0) kill(pid_, signal);
+  if (pid_ > 0) ::kill(pid_, signal);
   return wait();
+}
+
+int RunningProgram::waitForExit() {
+  const int exitCode = pid_ > 0 ? WaitForExit(pid_, Clock::now() + kChildTimeLimit) : -1;
+  pid_ = -1;
+  return exitCode;
 }
 
 ProgramResult RunningProgram::wait() {
   ProgramResult result;
-  if (pid_ > 0) result.exitCode = WaitForExit(pid_);
-  pid_ = -1;
+  result.exitCode = waitForExit();
   while (std::optional<std::string> line = readLine()) result.out += *line + "\n";
   result.out += pending_;
   pending_.clear();

@@ -1,0 +1,18 @@
+#include <cstdlib>
+
+#include "ProgramStart.h"
+
+namespace RESTClient::host {
+
+std::vector<std::string> ProgramArguments(int argc, char** argv) {
+  return std::vector<std::string>(argv + 1, argv + argc);
+}
+
+// POSIX streams never translate line ends.
+void UseBinaryStandardStreams() {}
+
+const char* EnvironmentVariable(const char* name) {
+  return std::getenv(name);
+}
+
+}  // namespace RESTClient::host
