@@ -75,18 +75,6 @@ const DecodeRow kRows[] = {
      u"0123456\uFFFD89abcdef", false},
 };
 
-std::u16string PlatformDecode(std::string_view bytes) {
-  if (bytes.empty()) return u"";
-  const auto count = static_cast<int32_t>(bytes.size());
-  const int32_t needed =
-      platform::MultiByteToWideChar(platform::kCodePageUtf8, 0, bytes.data(), count, nullptr, 0);
-  std::u16string units(static_cast<size_t>(needed), u'\0');
-  const int32_t written = platform::MultiByteToWideChar(platform::kCodePageUtf8, 0, bytes.data(),
-                                                        count, units.data(), needed);
-  EXPECT_EQ(written, needed);
-  return units;
-}
-
 std::u16string Replaced(std::string_view bytes) {
   return Utf16FromUtf8(bytes);
 }
@@ -114,6 +102,24 @@ TEST(Utf8Decode, AppendsAfterWhatIsThere) {
   std::u16string out = u"\U0001F44B";
   EXPECT_TRUE(AppendUtf16FromUtf8("\x80z", IllFormed::kReplace, out));
   EXPECT_EQ(out, u"\U0001F44B\uFFFDz");
+}
+
+// The platform layer's UTF-8 decoder on Linux is ours: a U+FFFD per maximal
+// subpart, as the text library. On Windows the layer is the system itself,
+// whose count of replacements for some ill-formed sequences differs (Wine
+// gives two for a three-byte encoded surrogate, where the table has three),
+// so there the table above is the reference.
+#if !defined(_WIN32)
+std::u16string PlatformDecode(std::string_view bytes) {
+  if (bytes.empty()) return u"";
+  const auto count = static_cast<int32_t>(bytes.size());
+  const int32_t needed =
+      platform::MultiByteToWideChar(platform::kCodePageUtf8, 0, bytes.data(), count, nullptr, 0);
+  std::u16string units(static_cast<size_t>(needed), u'\0');
+  const int32_t written = platform::MultiByteToWideChar(platform::kCodePageUtf8, 0, bytes.data(),
+                                                        count, units.data(), needed);
+  EXPECT_EQ(written, needed);
+  return units;
 }
 
 TEST(Utf8Decode, ReplacingModeMatchesThePlatformDecoderOnTheTable) {
@@ -170,6 +176,7 @@ TEST(Utf8Decode, ReplacingModeMatchesThePlatformDecoderOnLongMixedText) {
   }
   EXPECT_EQ(Replaced(bytes), PlatformDecode(bytes));
 }
+#endif  // !defined(_WIN32)
 
 }  // namespace
 }  // namespace RESTClient::text
