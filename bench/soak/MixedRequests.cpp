@@ -101,7 +101,8 @@ bool MixedRequests::Headers(std::string& failure) {
   if (client_.GetResponseHeader(WideString(u"x-field-7")) != u"value 7") {
     return Fail(failure, "/headers: X-Field-7 missing");
   }
-  if (client_.GetResponseHeaders().find(u"X-Field-19: value 19") == WideString::npos) {
+  if (client_.GetResponseHeaders().view().find(u"X-Field-19: value 19") ==
+      std::u16string_view::npos) {
     return Fail(failure, "/headers: the block misses X-Field-19");
   }
   if (client_.GetResponseStatusText() != u"OK") return Fail(failure, "/headers: status text");

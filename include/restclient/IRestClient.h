@@ -2,6 +2,21 @@
 // delegate operations (IRestClientDelegate), slots 7 to 41 follow in the
 // order below. ABI: the slot numbers in the comments are fixed.
 //
+// How a host built with another compiler, or written in C, calls them (this
+// holds for every interface of the SDK): the object's first word points at
+// its table of operations, one function pointer per slot from slot 0. The
+// interfaces have no virtual destructor (objects end through an operation
+// of their own, here Destroy), no overloaded operations and no multiple
+// inheritance (IRestClient's table continues IRestClientDelegate's), so
+// the table holds exactly the slots numbered here. An operation takes the
+// object as a hidden first argument: on 32-bit Windows by __thiscall (the
+// object in ECX, the other arguments on the stack from right to left, the
+// operation pops them), elsewhere by the platform's C++ ABI for member
+// functions (on x86_64 Linux: the System V convention with the object as
+// the first argument). A reference is passed and returned as a pointer;
+// WideString.h gives the string's layout. docs/interfaces.md shows the C
+// declarations.
+//
 // Texts passed as `const WideString&` are read during the call only. The
 // text lookups return one of the client's three result strings, valid until
 // the next operation that fills the same string. Response texts handed out

@@ -106,7 +106,7 @@ class CRestClient final : public IRestClient {
   int32_t StoreBearerToken(const char16_t* token, int32_t emptyTokenStatus) noexcept;
   // The send shared by SendRequestWithBody and SendRequestWithoutBody once
   // the request is on its way: `sendStatus` is the transport's result.
-  int32_t FinishSend(int32_t sendStatus, WideString& charset, const char16_t** out);
+  int32_t FinishSend(int32_t sendStatus, HostString& charset, const char16_t** out);
   // The three token-authorized sends: `send` makes the request once the
   // token for `request` (when given) is in the Authorization header.
   template <class Send>

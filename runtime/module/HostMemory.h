@@ -1,20 +1,52 @@
 // The module's heap is the shared runtime library's: objects are placed in
-// blocks from ShrAllocate, containers use HostAllocator. Nothing in the
-// module uses the global operator new.
+// blocks from ShrAllocate, containers and the module's own strings use
+// HostAllocator. Nothing in the module uses the global operator new.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
+#include <limits>
 #include <map>
 #include <memory>
 #include <new>
+#include <string>
 #include <utility>
 #include <vector>
 
 #include "restclient/SharedRuntime.h"
-#include "restclient/WideString.h"
 
 namespace RESTClient {
+
+// A standard allocator over ShrAllocate/ShrRelease. Throws std::bad_alloc
+// when the runtime has no block to give.
+template <class T>
+class HostAllocator {
+ public:
+  using value_type = T;
+
+  HostAllocator() noexcept = default;
+  template <class U>
+  HostAllocator(const HostAllocator<U>&) noexcept {}
+
+  T* allocate(std::size_t count) {
+    if (count > std::numeric_limits<uint32_t>::max() / sizeof(T)) throw std::bad_alloc();
+    void* block = ShrAllocate(static_cast<uint32_t>(count * sizeof(T)));
+    if (block == nullptr) throw std::bad_alloc();
+    return static_cast<T*>(block);
+  }
+
+  void deallocate(T* block, std::size_t) noexcept { ShrRelease(block); }
+
+  template <class U>
+  bool operator==(const HostAllocator<U>&) const noexcept {
+    return true;
+  }
+};
+
+// The module's own texts (charset names, codings, tokens, cache keys): they
+// never cross the interface, which takes and gives WideString
+// (restclient/WideString.h).
+using HostString = std::basic_string<char16_t, std::char_traits<char16_t>, HostAllocator<char16_t>>;
 
 template <class T>
 using HostVector = std::vector<T, HostAllocator<T>>;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "restclient/RestClientModule.h"
@@ -136,9 +137,9 @@ TEST_F(ModuleOverHttp, ResponseStatusTextAndHeaders) {
   EXPECT_EQ(client->GetResponseStatusText(), u"Not Found");
   EXPECT_EQ(client->GetResponseHeader(WideString(u"X-PART")), u"one, two");
   EXPECT_EQ(client->GetResponseHeader(WideString(u"X-Absent")), u"");
-  const WideString block = client->GetResponseHeaders();
-  EXPECT_NE(block.find(u"Content-Type: text/plain\r\n"), WideString::npos);
-  EXPECT_NE(block.find(u"X-Part: one\r\nx-part: two"), WideString::npos);
+  const std::u16string_view block = client->GetResponseHeaders();
+  EXPECT_NE(block.find(u"Content-Type: text/plain\r\n"), block.npos);
+  EXPECT_NE(block.find(u"X-Part: one\r\nx-part: two"), block.npos);
 }
 
 TEST_F(ModuleOverHttp, TransportOptionsTakeEffect) {

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstring>
+#include <string>
 
 #include "restclient/SharedRuntime.h"
 #include "restclient/WideString.h"
@@ -78,13 +79,14 @@ TEST_F(SharedRuntime, FailsAllWhileAsked) {
   ShrRelease(block);
 }
 
-TEST_F(SharedRuntime, HostAllocatorThrowsWhenNoBlockIsLeft) {
+TEST_F(SharedRuntime, WideStringThrowsWhenNoBlockIsLeft) {
   WideString text(u"short");
+  const std::u16string longer(100, u'x');
   ShrFailAllAllocations(1);
-  EXPECT_THROW(text.assign(100, u'x'), std::bad_alloc);
+  EXPECT_THROW(text.assign(longer), std::bad_alloc);
   ShrFailAllAllocations(0);
   EXPECT_EQ(text, u"short");
-  text.assign(100, u'x');
+  text.assign(longer);
   EXPECT_EQ(text.size(), 100u);
 }
 

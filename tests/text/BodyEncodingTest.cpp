@@ -22,7 +22,7 @@ Encoded Encode(const char16_t* charset, const char16_t* body) {
   uint8_t* bytes = nullptr;
   uint32_t length = 0;
   Encoded encoded;
-  encoded.status = EncodeRequestBody(WideString(charset), body, &bytes, &length);
+  encoded.status = EncodeRequestBody(HostString(charset), body, &bytes, &length);
   if (bytes != nullptr) {
     encoded.written = true;
     EXPECT_EQ(bytes[length], 0) << "a zero byte follows the encoded bytes";
@@ -91,7 +91,7 @@ Decoded DecodeBody(const char16_t* charset, const std::string& bytes) {
   char16_t* text = nullptr;
   Decoded decoded;
   decoded.status =
-      DecodeResponseBody(WideString(charset), reinterpret_cast<const uint8_t*>(bytes.data()),
+      DecodeResponseBody(HostString(charset), reinterpret_cast<const uint8_t*>(bytes.data()),
                          static_cast<uint32_t>(bytes.size()), &text);
   if (text != nullptr) {
     decoded.text = text;

@@ -21,7 +21,7 @@ std::u16string UpperAscii(std::u16string text) {
 
 TEST(ExtractCharset, ReadsTheCharsetParameter) {
   for (const test::CharsetParameterRow& row : test::kCharsetParameterRows) {
-    WideString charset(u"KEPT");
+    HostString charset(u"KEPT");
     ExtractCharset(row.contentType, charset);
     const std::u16string expected = row.charset == nullptr ? u"KEPT" : UpperAscii(row.charset);
     EXPECT_EQ(std::u16string(charset.data(), charset.size()), expected)

@@ -29,12 +29,12 @@ int32_t CheckTokenResponse(ITokenResponse* response) {
   const char16_t* error = nullptr;
   response->GetError(&error);
   if (error == nullptr) return kStatusSuccess;
-  WideString upper(error);
+  HostString upper(error);
   for (char16_t& unit : upper) {
     if (unit >= u'a' && unit <= u'z') unit = static_cast<char16_t>(unit - (u'a' - u'A'));
   }
-  if (upper.find(u"INVALID_GRANT") != WideString::npos) return kStatusInvalidGrant;
-  if (upper.find(u"INVALID_SCOPE") != WideString::npos) return kStatusInvalidScope;
+  if (upper.find(u"INVALID_GRANT") != HostString::npos) return kStatusInvalidGrant;
+  if (upper.find(u"INVALID_SCOPE") != HostString::npos) return kStatusInvalidScope;
   return kStatusNoAccessToken;
 }
 

@@ -16,7 +16,7 @@ namespace RESTClient {
 bool AuthorizeWith(HeaderEditor headers, ITokenRequest* request) {
   TokenManager* manager = GetTokenManager();
   if (manager == nullptr) return false;
-  WideString token;
+  HostString token;
   if (GetCachedToken(*manager, request, token) != kStatusSuccess) return false;
   headers.SetBearerAuthorization(token);
   return true;

@@ -68,10 +68,10 @@ const char16_t* Read(ITokenRequest* request, Getter getter) {
 
 }  // namespace
 
-WideString MakeCacheKey(ITokenRequest* request) {
-  if (request == nullptr) return WideString();
+HostString MakeCacheKey(ITokenRequest* request) {
+  if (request == nullptr) return HostString();
   const char16_t* grantType = Read(request, &ITokenRequest::GetGrantType);
-  if (grantType == nullptr) return WideString();
+  if (grantType == nullptr) return HostString();
   const char16_t* clientId = Read(request, &ITokenRequest::GetClientId);
   const char16_t* clientSecret = Read(request, &ITokenRequest::GetClientSecret);
   const char16_t* userName = Read(request, &ITokenRequest::GetUserName);
@@ -81,11 +81,11 @@ WideString MakeCacheKey(ITokenRequest* request) {
 
   // A request without the credentials of its grant is never cached.
   if (Equals(grantType, kPasswordGrant)) {
-    if (userName == nullptr || password == nullptr) return WideString();
+    if (userName == nullptr || password == nullptr) return HostString();
   } else if (Equals(grantType, kClientCredentialsGrant)) {
-    if (clientId == nullptr || clientSecret == nullptr) return WideString();
+    if (clientId == nullptr || clientSecret == nullptr) return HostString();
   } else if (values[0] == nullptr) {
-    return WideString();
+    return HostString();
   }
 
   ByteString encoded;
@@ -117,12 +117,12 @@ WideString MakeCacheKey(ITokenRequest* request) {
       ok = ok && AppendField(encoded, value);
     }
   }
-  if (!ok || encoded.size() > UINT32_MAX) return WideString();
+  if (!ok || encoded.size() > UINT32_MAX) return HostString();
 
   char* digest = Md5Hex(reinterpret_cast<const uint8_t*>(encoded.data()),
                         static_cast<uint32_t>(encoded.size()));
-  if (digest == nullptr) return WideString();
-  WideString key;
+  if (digest == nullptr) return HostString();
+  HostString key;
   try {
     for (const char* digit = digest; *digit != 0; ++digit) key.push_back(char16_t(*digit));
   } catch (...) {

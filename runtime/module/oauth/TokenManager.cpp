@@ -54,25 +54,25 @@ bool IsExpired(const CachedToken& entry) noexcept {
   return static_cast<int64_t>(age / 1000) + kTokenExpiryMarginSeconds >= entry.expiresIn;
 }
 
-void StoreToken(TokenManager& manager, const WideString& key, ITokenResponse* response) {
+void StoreToken(TokenManager& manager, const HostString& key, ITokenResponse* response) {
   const char16_t* token = nullptr;
   if (response->GetAccessToken(&token) == kStatusFailed || token == nullptr) return;
   const int32_t expiresIn = response->GetExpiresIn();
-  CachedToken entry{WideString(token), expiresIn, platform::GetTickCount()};
+  CachedToken entry{HostString(token), expiresIn, platform::GetTickCount()};
   std::lock_guard lock(managerLock);
   if (manager.tokenCache.size() > kTokenCacheLimit) manager.tokenCache.clear();
   manager.tokenCache.try_emplace(key, std::move(entry));
 }
 
 void DropCachedToken(TokenManager& manager, ITokenRequest* request) {
-  const WideString key = MakeCacheKey(request);
+  const HostString key = MakeCacheKey(request);
   if (key.empty()) return;
   std::lock_guard lock(managerLock);
   manager.tokenCache.erase(key);
 }
 
-int32_t GetCachedToken(TokenManager& manager, ITokenRequest* request, WideString& token) {
-  const WideString key = MakeCacheKey(request);
+int32_t GetCachedToken(TokenManager& manager, ITokenRequest* request, HostString& token) {
+  const HostString key = MakeCacheKey(request);
   if (!key.empty()) {
     std::lock_guard lock(managerLock);
     const auto entry = manager.tokenCache.find(key);

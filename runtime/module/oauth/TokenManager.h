@@ -15,14 +15,13 @@
 
 #include "module/HostMemory.h"
 #include "module/components/IOAuthClient.h"
-#include "restclient/WideString.h"
 
 namespace RESTClient {
 
 class ITokenRequest;
 
 struct CachedToken {
-  WideString accessToken;
+  HostString accessToken;
   int32_t expiresIn;  // seconds; 0 or less: never expires
   uint32_t storedAt;  // tick count when stored
 };
@@ -36,7 +35,7 @@ inline constexpr uint32_t kTokenExpiryMarginSeconds = 5;
 
 struct TokenManager {
   IOAuthClient* oauthClient = nullptr;          // set once, before the manager is shared
-  HostMap<WideString, CachedToken> tokenCache;  // under the manager's lock
+  HostMap<HostString, CachedToken> tokenCache;  // under the manager's lock
 };
 
 // The manager, made now when there is none yet; null without memory.
@@ -45,7 +44,7 @@ TokenManager* GetTokenManager() noexcept;
 // The key of a token request: 32 lower-case hexadecimal digits, or empty when
 // a text the request needs (its grant type, a credential of the grant) is
 // not set. An empty key is never searched, stored or dropped.
-WideString MakeCacheKey(ITokenRequest* request);
+HostString MakeCacheKey(ITokenRequest* request);
 
 bool IsExpired(const CachedToken& entry) noexcept;
 
@@ -53,11 +52,11 @@ bool IsExpired(const CachedToken& entry) noexcept;
 // valid, else from the OAuth component, then cached); -1 without OAuth
 // component or without a usable token in its answer (none, or one that is
 // no b64token); or SendTokenRequest's result.
-int32_t GetCachedToken(TokenManager& manager, ITokenRequest* request, WideString& token);
+int32_t GetCachedToken(TokenManager& manager, ITokenRequest* request, HostString& token);
 
 void DropCachedToken(TokenManager& manager, ITokenRequest* request);
 
-void StoreToken(TokenManager& manager, const WideString& key, ITokenResponse* response);
+void StoreToken(TokenManager& manager, const HostString& key, ITokenResponse* response);
 
 // Whether a token that the OAuth component handed out may be used as a
 // bearer token (RFC 6750 b64token).

@@ -14,7 +14,7 @@ constexpr char16_t kHostTextCharset[] = u"UTF-16LE";
 
 }  // namespace
 
-int32_t EncodeRequestBody(const WideString& charset, const char16_t* body, uint8_t** bytes,
+int32_t EncodeRequestBody(const HostString& charset, const char16_t* body, uint8_t** bytes,
                           uint32_t* length) noexcept {
   const size_t units = TextLength(body);
   if (units == 0) return kStatusSuccess;

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "restclient/WideString.h"
+#include "module/HostMemory.h"
 
 namespace RESTClient {
 
@@ -13,7 +13,7 @@ namespace RESTClient {
 // encoded bytes; the caller releases it) and `*length` set, or 1 without
 // writing them for an empty body; -14 when the body cannot be encoded;
 // -15 when the charset is unknown (invalid input is skipped).
-int32_t EncodeRequestBody(const WideString& charset, const char16_t* body, uint8_t** bytes,
+int32_t EncodeRequestBody(const HostString& charset, const char16_t* body, uint8_t** bytes,
                           uint32_t* length) noexcept;
 
 }  // namespace RESTClient

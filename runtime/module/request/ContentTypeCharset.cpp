@@ -16,7 +16,7 @@ using text::TrimBlanks;
 // content with the backslash escapes undone to `content` (when given).
 // Returns the position after the closing quote; an unclosed string runs to
 // the end.
-size_t ReadQuotedString(std::u16string_view text, size_t open, WideString* content) {
+size_t ReadQuotedString(std::u16string_view text, size_t open, HostString* content) {
   size_t at = open + 1;
   while (at < text.size()) {
     char16_t unit = text[at++];
@@ -54,7 +54,7 @@ MediaType SplitMediaType(std::u16string_view text) {
 
 // The value of the first charset parameter, from the parameters starting at
 // `at`, into `value` (empty when it has none); false when there is none.
-bool FindCharsetParameter(std::u16string_view text, size_t at, WideString& value) {
+bool FindCharsetParameter(std::u16string_view text, size_t at, HostString& value) {
   constexpr size_t kEnd = std::u16string_view::npos;
   while (at != kEnd) {
     while (at < text.size() && IsBlank(text[at])) ++at;
@@ -84,9 +84,9 @@ bool FindCharsetParameter(std::u16string_view text, size_t at, WideString& value
 
 }  // namespace
 
-void ExtractCharset(std::u16string_view contentType, WideString& charset) {
+void ExtractCharset(std::u16string_view contentType, HostString& charset) {
   bool named = false;
-  WideString found;
+  HostString found;
   bool first = true;
   std::u16string_view previousEssence;
   for (size_t at = 0; at <= contentType.size();) {
@@ -95,7 +95,7 @@ void ExtractCharset(std::u16string_view contentType, WideString& charset) {
     at = end + 1;
     if (mediaType.empty()) continue;
     const MediaType parts = SplitMediaType(mediaType);
-    WideString value;
+    HostString value;
     const bool names = FindCharsetParameter(mediaType, parts.parameters, value);
     if (names || first || !EqualsIgnoringAsciiCase(parts.essence, previousEssence)) {
       named = names;

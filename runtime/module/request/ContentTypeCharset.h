@@ -3,7 +3,7 @@
 
 #include <string_view>
 
-#include "restclient/WideString.h"
+#include "module/HostMemory.h"
 
 namespace RESTClient {
 
@@ -17,6 +17,6 @@ namespace RESTClient {
 // value (`charset=`, `charset=""`) makes `charset` empty, which its callers
 // take for no charset named; when no charset parameter results, `charset`
 // keeps what it held.
-void ExtractCharset(std::u16string_view contentType, WideString& charset);
+void ExtractCharset(std::u16string_view contentType, HostString& charset);
 
 }  // namespace RESTClient

@@ -10,30 +10,30 @@ constexpr char16_t kAuthorization[] = u"Authorization";
 constexpr std::u16string_view kBearerPrefix = u"Bearer ";
 }  // namespace
 
-WideString HeaderEditor::CopyBlock() {
+HostString HeaderEditor::CopyBlock() {
   const char16_t* block = nullptr;
   transport_.GetRequestHeaderBlock(&block);
-  return block != nullptr ? WideString(block) : WideString();
+  return block != nullptr ? HostString(block) : HostString();
 }
 
-void HeaderEditor::Replace(const WideString& block) {
+void HeaderEditor::Replace(const HostString& block) {
   transport_.RemoveAllRequestHeaders();
   transport_.PutRequestHeaderBlock(block.c_str());
 }
 
-bool HeaderEditor::CutLine(const WideString& block, std::u16string_view name) {
+bool HeaderEditor::CutLine(const HostString& block, std::u16string_view name) {
   const auto line = FindHeaderLine(block, name);
   if (!line) return false;
-  WideString remaining(block, 0, line->begin);
+  HostString remaining(block, 0, line->begin);
   remaining.append(block, line->end);
   Replace(remaining);
   return true;
 }
 
 int32_t HeaderEditor::ReplaceLine(const WideString& name, const WideString& value) {
-  const WideString newValue(text::TrimBlanks(value));
+  const HostString newValue(text::TrimBlanks(value));
   if (newValue.empty()) return kStatusFailed;
-  const WideString block = CopyBlock();
+  const HostString block = CopyBlock();
   const bool cut = !block.empty() && CutLine(block, name);
   const int32_t status = transport_.AddRequestHeader(name.c_str(), newValue.c_str());
   // A refused header must not cost the line it was meant to replace.
@@ -42,14 +42,14 @@ int32_t HeaderEditor::ReplaceLine(const WideString& name, const WideString& valu
 }
 
 void HeaderEditor::SetBearerAuthorization(std::u16string_view token) {
-  WideString value(kBearerPrefix);
+  HostString value(kBearerPrefix);
   value.append(token);
   RemoveAuthorization();
   transport_.AddRequestHeader(kAuthorization, value.c_str());
 }
 
 void HeaderEditor::RemoveAuthorization() {
-  const WideString block = CopyBlock();
+  const HostString block = CopyBlock();
   if (!block.empty()) CutLine(block, kAuthorization);
 }
 

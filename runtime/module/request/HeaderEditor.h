@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <string_view>
 
+#include "module/HostMemory.h"
 #include "module/components/IHttpClient.h"
 #include "restclient/WideString.h"
 
@@ -17,12 +18,12 @@ class HeaderEditor {
   explicit HeaderEditor(IHttpClient& transport) noexcept : transport_(transport) {}
 
   // The request header block as the transport holds it now; empty when none.
-  WideString CopyBlock();
+  HostString CopyBlock();
   // Puts `block` back as the whole set of request headers.
-  void Replace(const WideString& block);
+  void Replace(const HostString& block);
   // Cuts the first line of `block` whose field name is `name`; false when
   // there is none.
-  bool CutLine(const WideString& block, std::u16string_view name);
+  bool CutLine(const HostString& block, std::u16string_view name);
   // Takes the place of the line `name` with `value` (blanks trimmed, not
   // empty); the line stays when the transport refuses the new one.
   int32_t ReplaceLine(const WideString& name, const WideString& value);

@@ -21,7 +21,7 @@ constexpr int32_t kNoCoding = -9;
 
 // The response's content coding, trimmed; false when it names none or
 // "identity".
-bool GetContentEncoding(IHttpClient& transport, WideString& coding) {
+bool GetContentEncoding(IHttpClient& transport, HostString& coding) {
   coding.clear();
   const char16_t* value = nullptr;
   if (transport.FindResponseHeader(u"Content-Encoding", &value) != kStatusSuccess ||
@@ -59,7 +59,7 @@ int32_t ResponseBody::SetGzipOutputLimit(int32_t mebibytes) noexcept {
 }
 
 int32_t ResponseBody::Decompress(const uint8_t* bytes, uint32_t length,
-                                 const WideString& coding) noexcept {
+                                 const HostString& coding) noexcept {
   if (bytes == nullptr) return kStatusDecompressionFailed;
   // An empty body (a HEAD, 204 or 304 answer that names its coding) has
   // nothing to decode.
@@ -83,7 +83,7 @@ int32_t ResponseBody::Decompress(const uint8_t* bytes, uint32_t length,
 
 int32_t ResponseBody::UndoContentEncoding(IHttpClient& transport, const uint8_t*& bytes,
                                           uint32_t& length) {
-  WideString coding;
+  HostString coding;
   if (!GetContentEncoding(transport, coding)) return kStatusSuccess;
   decompressed_.Free();
   const int32_t result = Decompress(bytes, length, coding);
@@ -116,7 +116,7 @@ void ResponseBody::ReleaseText(const char16_t** out) noexcept {
   if (out != nullptr) *out = nullptr;
 }
 
-int32_t ResponseBody::DecodeText(const WideString& charset, const uint8_t* bytes, uint32_t length,
+int32_t ResponseBody::DecodeText(const HostString& charset, const uint8_t* bytes, uint32_t length,
                                  const char16_t** out) noexcept {
   char16_t* text = nullptr;
   const int32_t decoded = DecodeResponseBody(charset, bytes, length, &text);

@@ -8,7 +8,6 @@
 #include "module/HostMemory.h"
 #include "module/components/ComponentHandles.h"
 #include "module/request/DecompressedBytes.h"
-#include "restclient/WideString.h"
 
 namespace RESTClient {
 
@@ -30,7 +29,7 @@ class ResponseBody {
   void ReleaseText(const char16_t** out) noexcept;
   // The text of `bytes` in `charset` (detected when empty), handed to `out`
   // when it is given; DecodeResponseBody's result.
-  int32_t DecodeText(const WideString& charset, const uint8_t* bytes, uint32_t length,
+  int32_t DecodeText(const HostString& charset, const uint8_t* bytes, uint32_t length,
                      const char16_t** out) noexcept;
   // GetResponseTextAs and GetResponseText: the last response's text in
   // `*encoding`, or detected when `encoding` is null.
@@ -38,7 +37,7 @@ class ResponseBody {
 
  private:
   bool LoadExtractor() noexcept;
-  int32_t Decompress(const uint8_t* bytes, uint32_t length, const WideString& coding) noexcept;
+  int32_t Decompress(const uint8_t* bytes, uint32_t length, const HostString& coding) noexcept;
 
   HostBlock<char16_t> text_;
   ExtractorHandle extractor_;

@@ -18,7 +18,7 @@ namespace {
 constexpr char16_t kHostTextCharset[] = u"UTF-16LE";
 }  // namespace
 
-int32_t DecodeResponseBody(const WideString& charset, const uint8_t* bytes, uint32_t length,
+int32_t DecodeResponseBody(const HostString& charset, const uint8_t* bytes, uint32_t length,
                            char16_t** text) noexcept {
   if (charset.empty()) {
     return DecodeDetectedText(bytes, length, text) < 0 ? kStatusConversionFailed : kStatusSuccess;

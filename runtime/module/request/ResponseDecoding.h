@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "restclient/WideString.h"
+#include "module/HostMemory.h"
 
 namespace RESTClient {
 
@@ -12,7 +12,7 @@ namespace RESTClient {
 // when `charset` is empty. 1 on success; -14 when the body cannot be
 // converted; -15 when the charset is unknown (invalid input is skipped).
 // `*text` stays null on failure.
-int32_t DecodeResponseBody(const WideString& charset, const uint8_t* bytes, uint32_t length,
+int32_t DecodeResponseBody(const HostString& charset, const uint8_t* bytes, uint32_t length,
                            char16_t** text) noexcept;
 
 }  // namespace RESTClient

@@ -16,7 +16,7 @@
 
 namespace RESTClient {
 
-int32_t CRestClient::FinishSend(int32_t sendStatus, WideString& charset, const char16_t** out) {
+int32_t CRestClient::FinishSend(int32_t sendStatus, HostString& charset, const char16_t** out) {
   if (sendStatus != kStatusSuccess) return sendStatus;
   if (bearer.IsSet() && transport->GetStatusCode() == http::kUnauthorized) {
     return kStatusUnauthorized;
@@ -36,7 +36,7 @@ int32_t CRestClient::SendRequestWithBody(const char16_t* method, const char16_t*
   if (!transport) return kStatusFailed;
   response.ReleaseText(out);
   return GuardedOperation([&]() -> int32_t {
-    WideString charset;
+    HostString charset;
     ReadRequestCharset(*transport, charset);
     int32_t sendStatus;
     if (!charset.empty()) {
@@ -58,7 +58,7 @@ int32_t CRestClient::SendRequestWithoutBody(const char16_t* method, const char16
   if (!transport) return kStatusFailed;
   response.ReleaseText(out);
   return GuardedOperation([&]() -> int32_t {
-    WideString charset;
+    HostString charset;
     return FinishSend(transport->SendNoBody(method, url), charset, out);
   });
 }
