@@ -4,29 +4,20 @@
 #include <string_view>
 
 #include "platform/AnsiCharset.h"
+#include "text/AsciiCase.h"
 
 namespace RESTClient::platform {
 namespace {
 
-bool EqualsIgnoringAsciiCase(std::string_view a, std::string_view b) noexcept {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i) {
-    char x = a[i];
-    char y = b[i];
-    if (x >= 'A' && x <= 'Z') x = static_cast<char>(x - 'A' + 'a');
-    if (y >= 'A' && y <= 'Z') y = static_cast<char>(y - 'A' + 'a');
-    if (x != y) return false;
-  }
-  return true;
-}
-
 bool IsPlainAscii(std::string_view codeset) noexcept {
-  return codeset.empty() || EqualsIgnoringAsciiCase(codeset, "ANSI_X3.4-1968") ||
-         EqualsIgnoringAsciiCase(codeset, "ASCII") || EqualsIgnoringAsciiCase(codeset, "US-ASCII");
+  return codeset.empty() || text::EqualsIgnoringAsciiCase(codeset, "ANSI_X3.4-1968") ||
+         text::EqualsIgnoringAsciiCase(codeset, "ASCII") ||
+         text::EqualsIgnoringAsciiCase(codeset, "US-ASCII");
 }
 
 bool IsUtf8(std::string_view codeset) noexcept {
-  return EqualsIgnoringAsciiCase(codeset, "UTF-8") || EqualsIgnoringAsciiCase(codeset, "UTF8");
+  return text::EqualsIgnoringAsciiCase(codeset, "UTF-8") ||
+         text::EqualsIgnoringAsciiCase(codeset, "UTF8");
 }
 
 }  // namespace

@@ -1,5 +1,11 @@
 // Conversions between UTF-16 and 8-bit text, named after the Windows
-// functions they stand in for. Two code pages exist:
+// functions they stand in for on Linux (CodePagePosix.cpp). On Windows they
+// are those functions themselves (CodePageWin32.cpp): code page 0 is the
+// system's ANSI code page, every installed code page converts, and the
+// arguments are checked as the system checks them; the module passes flags
+// 0 and code pages 0 and 65001 only, and relies on nothing below that the
+// system answers otherwise (tests/platform/CodePageArgumentTest.cpp names
+// each difference). On Linux two code pages exist:
 //   kCodePageAnsi (0): the process locale's charset (nl_langinfo(CODESET) as
 //     the host's setlocale left it); where that is plain ASCII (a process
 //     that never set a locale), Windows-1252, so that results do not depend

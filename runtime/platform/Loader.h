@@ -1,15 +1,22 @@
 // Run-time loading of component modules, named after the Windows functions it
-// stands in for. A module is asked for by its Windows file name: NAME.dll
-// maps to libNAME.so, looked for in the directory of the calling module
-// first, then on the default search path. Modules registered in-process
-// (name -> symbol table) are found before any file, so tests can script fake
-// components without files on disk.
+// stands in for. A module is asked for by its Windows file name, looked for
+// in the directory of the calling module first, then on the default search
+// path. Modules registered in-process (name -> symbol table) are found
+// before any file, so tests can script fake components without files on
+// disk. On Linux NAME.dll maps to libNAME.so (dlopen); on Windows the file
+// is the name itself (LoadLibraryExW), and the default search is the
+// system's, which first takes a loaded module of that name and then looks
+// in the program's directory.
 //
-// Names: ".dll" matches in any case; a name without it is used unchanged.
-// An absolute path (/dir/NAME.dll) loads exactly that file, mapped in its
-// file name only, and never matches a registration. Relative paths, names
-// with backslashes, "." and ".." are refused: they would resolve against the
-// working directory or climb out of the caller's directory.
+// Names (ModuleName.h has the rules of each platform): on Linux ".dll"
+// matches in any case and a name without it is used unchanged. An absolute
+// path (/dir/NAME.dll; C:\dir\NAME.dll on Windows) loads exactly that file
+// and never matches a registration. Relative paths, "." and ".." are
+// refused: they would resolve against the working directory or climb out of
+// the caller's directory; so are backslashes on Linux.
+//
+// On Windows the layer is a static library inside each binary: each has its
+// own loader, with its own registrations and handles.
 //
 // "The calling module" is the one that holds the return address of the call
 // to LoadLibraryW; a wrapper that tail-calls it hands over its own caller.

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "platform/ModuleName.h"
+#include "text/AsciiCase.h"
 
 namespace RESTClient::platform {
 
@@ -33,7 +34,7 @@ std::unique_ptr<RegisteredModule> ModuleRegistry::Make(const ModuleRegistration&
 
 RegisteredModule* ModuleRegistry::Find(std::u16string_view fileName) const noexcept {
   for (const auto& module : modules_) {
-    if (EqualsIgnoringAsciiCase(module->fileName, fileName)) return module.get();
+    if (text::EqualsIgnoringAsciiCase(module->fileName, fileName)) return module.get();
   }
   return nullptr;
 }
@@ -47,7 +48,7 @@ std::unique_ptr<RegisteredModule> ModuleRegistry::Add(std::unique_ptr<Registered
 
 std::unique_ptr<RegisteredModule> ModuleRegistry::Remove(std::u16string_view fileName) noexcept {
   const auto found = std::find_if(modules_.begin(), modules_.end(), [&](const auto& module) {
-    return EqualsIgnoringAsciiCase(module->fileName, fileName);
+    return text::EqualsIgnoringAsciiCase(module->fileName, fileName);
   });
   if (found == modules_.end()) return nullptr;
   std::unique_ptr<RegisteredModule> removed = std::move(*found);

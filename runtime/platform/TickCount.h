@@ -1,5 +1,5 @@
-// Milliseconds of a monotonic clock, wrapping at 2^32 like the Windows
-// function it stands in for.
+// Milliseconds of a monotonic clock, wrapping at 2^32: on Linux a stand-in
+// for the Windows function, on Windows that function itself.
 #pragma once
 
 #include <cstdint>

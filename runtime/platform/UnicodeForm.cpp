@@ -3,6 +3,7 @@
 #include <bit>
 #include <string_view>
 
+#include "platform/CharsetName.h"
 #include "text/AsciiCase.h"
 
 namespace RESTClient::platform {
@@ -60,24 +61,10 @@ constexpr NamedForm kForms[] = {
     {"UCS-4-SWAPPED", {Kind::kUcs4, kSwapped}},
 };
 
-bool EndsWithIgnoringCase(std::string_view text, std::string_view suffix) {
-  return text.size() >= suffix.size() &&
-         text::EqualsIgnoringAsciiCase(text.substr(text.size() - suffix.size()), suffix);
-}
-
 }  // namespace
 
 std::optional<UnicodeForm> FindUnicodeForm(const char* name) noexcept {
-  std::string_view key(name);
-  while (true) {
-    if (EndsWithIgnoringCase(key, "//IGNORE")) {
-      key.remove_suffix(8);
-    } else if (EndsWithIgnoringCase(key, "//TRANSLIT")) {
-      key.remove_suffix(10);
-    } else {
-      break;
-    }
-  }
+  const std::string_view key = CharsetNameWithoutOptions(name);
   for (const NamedForm& entry : kForms) {
     if (text::EqualsIgnoringAsciiCase(entry.name, key)) return entry.form;
   }

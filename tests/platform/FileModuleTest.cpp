@@ -7,20 +7,21 @@
 #include <string>
 #include <string_view>
 
+#include "TestPaths.h"
 #include "platform/Loader.h"
 
 namespace RESTClient::platform {
 namespace {
 
-using CallerLoad = HMODULE (*)(const char16_t*);
+using testing::BesideDirectory;
+using testing::CallerLibraryPath;
+using testing::Narrow;
+
+using LoadFunction = HMODULE (*)(const char16_t*) noexcept;
+using CallerLoad = HMODULE (*)(LoadFunction, const char16_t*);
 using IntFunction = int32_t (*)();
 
 constexpr char16_t kModuleName[] = u"platformtestmodule.dll";
-
-// The paths of the build tree are ASCII.
-std::u16string Widen(std::string_view ascii) {
-  return std::u16string(ascii.begin(), ascii.end());
-}
 
 int32_t CallExport(HMODULE module, const char* name) {
   const auto function = reinterpret_cast<IntFunction>(GetProcAddress(module, name));
@@ -34,8 +35,8 @@ int32_t FakeOrigin() {
 class FileModule : public ::testing::Test {
  protected:
   void SetUp() override {
-    caller_ = LoadLibraryW(Widen(PLATFORM_TEST_CALLER_LIBRARY).c_str());
-    ASSERT_NE(caller_, nullptr) << PLATFORM_TEST_CALLER_LIBRARY;
+    caller_ = LoadLibraryW(CallerLibraryPath().c_str());
+    ASSERT_NE(caller_, nullptr) << Narrow(CallerLibraryPath());
     callerLoad_ = reinterpret_cast<CallerLoad>(GetProcAddress(caller_, "PlatformLoaderCallerLoad"));
     ASSERT_NE(callerLoad_, nullptr);
   }
@@ -46,7 +47,9 @@ class FileModule : public ::testing::Test {
   }
 
   // LoadLibraryW as called by the library in the "beside" directory.
-  HMODULE LoadFromCaller(const char16_t* fileName) const { return callerLoad_(fileName); }
+  HMODULE LoadFromCaller(const char16_t* fileName) const {
+    return callerLoad_(&LoadLibraryW, fileName);
+  }
 
  private:
   HMODULE caller_ = nullptr;
@@ -72,8 +75,18 @@ TEST_F(FileModule, IsFoundBesideTheProgramWhenTheProgramCalls) {
   const HMODULE module = LoadLibraryW(u"platformprogrammodule.dll");
   ASSERT_NE(module, nullptr);
   EXPECT_EQ(CallExport(module, "PlatformTestModuleOrigin"), 3);
+#if defined(_WIN32)
+  // Not beside the caller library, but the standard search of Windows
+  // starts in the program's directory.
+  const HMODULE searched = LoadFromCaller(u"platformprogrammodule.dll");
+  EXPECT_EQ(searched, module);
+  if (searched != nullptr) {
+    EXPECT_NE(FreeLibrary(searched), 0);
+  }
+#else
   EXPECT_EQ(LoadFromCaller(u"platformprogrammodule.dll"), nullptr)
       << "not beside the caller library";
+#endif
   EXPECT_NE(FreeLibrary(module), 0);
 }
 
@@ -86,10 +99,19 @@ TEST_F(FileModule, WindowsSuffixMatchesInAnyCase) {
   EXPECT_NE(FreeLibrary(lower), 0);
 }
 
+// The same file is the same module, under the name the module asks for and
+// under its own: on Linux the shared library's name, on Windows the other
+// separator and another case.
+#if defined(_WIN32)
+constexpr char16_t kSameFileAsItself[] = u"\\PlatformTestModule.DLL";
+#else
+constexpr char16_t kSameFileAsItself[] = u"/libplatformtestmodule.so";
+#endif
+
 TEST_F(FileModule, AbsolutePathIsLoadedAsGiven) {
-  const std::u16string directory = Widen(PLATFORM_TEST_BESIDE_DIR);
+  const std::u16string directory = BesideDirectory();
   const HMODULE mapped = LoadLibraryW((directory + u"/platformtestmodule.dll").c_str());
-  const HMODULE literal = LoadLibraryW((directory + u"/libplatformtestmodule.so").c_str());
+  const HMODULE literal = LoadLibraryW((directory + kSameFileAsItself).c_str());
   const HMODULE searched = LoadFromCaller(kModuleName);
   ASSERT_NE(mapped, nullptr);
   EXPECT_EQ(CallExport(mapped, "PlatformTestModuleOrigin"), 1);
@@ -146,6 +168,12 @@ TEST_F(FileModule, RegistrationIsFoundBeforeTheFile) {
   EXPECT_NE(FreeLibrary(file), 0);
 }
 
+#if defined(_WIN32)
+constexpr char16_t kModuleFile[] = u"platformtestmodule.dll";
+#else
+constexpr char16_t kModuleFile[] = u"libplatformtestmodule.so";
+#endif
+
 // Relative paths would resolve against the working directory (or climb out
 // of the caller's directory); they are refused even where a file lies there.
 class RelativePath : public FileModule {
@@ -153,8 +181,8 @@ class RelativePath : public FileModule {
   void SetUp() override {
     FileModule::SetUp();
     previous_ = std::filesystem::current_path();
-    std::filesystem::current_path(std::filesystem::path(PLATFORM_TEST_BESIDE_DIR).parent_path());
-    ASSERT_TRUE(std::filesystem::exists("beside/libplatformtestmodule.so"));
+    std::filesystem::current_path(std::filesystem::path(BesideDirectory()).parent_path());
+    ASSERT_TRUE(std::filesystem::exists(std::filesystem::path(u"beside") / kModuleFile));
   }
   void TearDown() override {
     std::filesystem::current_path(previous_);
@@ -170,17 +198,36 @@ TEST_F(RelativePath, IsRefused) {
        {u"beside/platformtestmodule.dll", u"./beside/platformtestmodule.dll",
         u"beside/libplatformtestmodule.so", u"beside\\platformtestmodule.dll",
         u"../beside/platformtestmodule.dll", u"./platformtestmodule.dll"}) {
-    EXPECT_EQ(LoadLibraryW(name), nullptr) << std::string(name, name + std::u16string(name).size());
+    EXPECT_EQ(LoadLibraryW(name), nullptr) << Narrow(name);
     EXPECT_EQ(LoadFromCaller(name), nullptr);
   }
 }
 
+#if defined(_WIN32)
+// A path from the root of the current drive, or relative to a drive's
+// working directory, depends on the working directory too; a path without a
+// drive (UNC) and a colon past the drive are refused as well.
+TEST_F(RelativePath, OfTheCurrentDriveIsRefused) {
+  const std::u16string besideDirectory = BesideDirectory();
+  const std::u16string drive = besideDirectory.substr(0, 2);
+  const std::u16string fromRoot = besideDirectory.substr(2) + u"\\platformtestmodule.dll";
+  ASSERT_TRUE(std::filesystem::exists(std::filesystem::path(drive + fromRoot)));
+  for (const std::u16string& name :
+       {fromRoot, drive + u"beside\\platformtestmodule.dll",
+        std::u16string(u"\\\\localhost\\share\\platformtestmodule.dll"),
+        besideDirectory + u"\\platformtestmodule.dll:stream"}) {
+    EXPECT_EQ(LoadLibraryW(name.c_str()), nullptr) << Narrow(name);
+    EXPECT_EQ(LoadFromCaller(name.c_str()), nullptr);
+  }
+}
+#else
 TEST_F(FileModule, BackslashInAnAbsolutePathIsRefused) {
-  const std::u16string directory = Widen(PLATFORM_TEST_BESIDE_DIR);
+  const std::u16string directory = BesideDirectory();
   const std::u16string parent = directory.substr(0, directory.rfind(u'/'));
   EXPECT_EQ(LoadLibraryW((parent + u"\\beside/platformtestmodule.dll").c_str()), nullptr);
   EXPECT_EQ(LoadLibraryW((parent + u"/beside\\platformtestmodule.dll").c_str()), nullptr);
 }
+#endif
 
 }  // namespace
 }  // namespace RESTClient::platform

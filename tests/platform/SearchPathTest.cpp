@@ -1,19 +1,35 @@
-// The default search path, tried after the caller's directory. This program
-// runs with LD_LIBRARY_PATH set to the "searchpath" directory, which holds a
-// second build of the test module (origin 2); the caller library's own
-// directory holds the first (origin 1).
+// The default search path, tried after the caller's directory. The
+// "searchpath" directory holds a second build of the test module (origin 2);
+// the caller library's own directory holds the first (origin 1). On Linux
+// this program runs with LD_LIBRARY_PATH set to it; on Windows, whose loader
+// reads PATH at every search, the program puts it on PATH itself.
 #include <gtest/gtest.h>
 
 #include <string>
 #include <string_view>
 
+#include "TestPaths.h"
 #include "platform/Loader.h"
 
 namespace RESTClient::platform {
 namespace {
 
-using CallerLoad = HMODULE (*)(const char16_t*);
+using LoadFunction = HMODULE (*)(const char16_t*) noexcept;
+using CallerLoad = HMODULE (*)(LoadFunction, const char16_t*);
 using IntFunction = int32_t (*)();
+
+#if defined(_WIN32)
+class SearchPathEnvironment : public ::testing::Environment {
+ public:
+  void SetUp() override {
+    const std::u16string directory = testing::SearchPathDirectory();
+    ASSERT_NE(SetEnvironmentVariableW(L"PATH", reinterpret_cast<const wchar_t*>(directory.c_str())),
+              FALSE);
+  }
+};
+[[maybe_unused]] const auto* const kSearchPath =
+    ::testing::AddGlobalTestEnvironment(new SearchPathEnvironment);
+#endif
 
 constexpr char16_t kModuleName[] = u"platformtestmodule.dll";
 
@@ -31,20 +47,25 @@ TEST(SearchPath, IsUsedWhenTheCallersDirectoryLacksTheModule) {
 }
 
 TEST(SearchPath, ComesAfterTheCallersDirectory) {
-  const std::string_view callerPath = PLATFORM_TEST_CALLER_LIBRARY;
-  const HMODULE caller = LoadLibraryW(std::u16string(callerPath.begin(), callerPath.end()).c_str());
+  const HMODULE caller = LoadLibraryW(testing::CallerLibraryPath().c_str());
   ASSERT_NE(caller, nullptr);
   const auto callerLoad =
       reinterpret_cast<CallerLoad>(GetProcAddress(caller, "PlatformLoaderCallerLoad"));
   ASSERT_NE(callerLoad, nullptr);
 
-  const HMODULE beside = callerLoad(kModuleName);
+  const HMODULE beside = callerLoad(&LoadLibraryW, kModuleName);
   const HMODULE searched = LoadLibraryW(kModuleName);
   ASSERT_NE(beside, nullptr);
   ASSERT_NE(searched, nullptr);
   EXPECT_EQ(Origin(beside), 1);
+#if defined(_WIN32)
+  // The standard search of Windows first takes a loaded module of the name,
+  // wherever it lies.
+  EXPECT_EQ(searched, beside) << "the module already loaded";
+#else
   EXPECT_EQ(Origin(searched), 2);
   EXPECT_NE(beside, searched) << "two files are two modules";
+#endif
 
   EXPECT_NE(FreeLibrary(beside), 0);
   EXPECT_NE(FreeLibrary(searched), 0);

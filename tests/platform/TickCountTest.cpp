@@ -1,5 +1,6 @@
-// The tick count: a millisecond clock truncated to 32 bits, and the source
-// that tests install in its place.
+// The tick count: a millisecond clock truncated to 32 bits (the steady clock
+// on Linux, the system's tick count on Windows), and the source that tests
+// install in its place.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -7,13 +8,22 @@
 
 #include "platform/TickCount.h"
 
+#if defined(_WIN32)
+#include <windows.h>
+#endif
+
 namespace RESTClient::platform {
 namespace {
 
-uint32_t SteadyClockMilliseconds() {
+// The clock that the tick count stands for.
+uint32_t SystemClockMilliseconds() {
+#if defined(_WIN32)
+  return ::GetTickCount();
+#else
   const auto elapsed = std::chrono::steady_clock::now().time_since_epoch();
   return static_cast<uint32_t>(
       std::chrono::duration_cast<std::chrono::milliseconds>(elapsed).count());
+#endif
 }
 
 // Ticks handed out in order by the installed source.
@@ -33,12 +43,12 @@ class InstalledTickSource : public ::testing::Test {
   }
 };
 
-TEST(RealTickCount, IsTheSteadyClockInMillisecondsModulo2To32) {
+TEST(RealTickCount, IsTheSystemClockInMillisecondsModulo2To32) {
   // Read between two readings of the clock it stands for; the differences
   // are taken modulo 2^32, as a caller of the tick count would.
-  const uint32_t before = SteadyClockMilliseconds();
+  const uint32_t before = SystemClockMilliseconds();
   const uint32_t tick = GetTickCount();
-  const uint32_t after = SteadyClockMilliseconds();
+  const uint32_t after = SystemClockMilliseconds();
   EXPECT_LE(static_cast<uint32_t>(tick - before), static_cast<uint32_t>(after - before));
 }
 
@@ -60,9 +70,9 @@ TEST_F(InstalledTickSource, NullRestoresTheRealClock) {
   Script({7});
   EXPECT_EQ(GetTickCount(), 7u);
   SetTickSource(nullptr);
-  const uint32_t before = SteadyClockMilliseconds();
+  const uint32_t before = SystemClockMilliseconds();
   const uint32_t tick = GetTickCount();
-  const uint32_t after = SteadyClockMilliseconds();
+  const uint32_t after = SystemClockMilliseconds();
   EXPECT_LE(static_cast<uint32_t>(tick - before), static_cast<uint32_t>(after - before));
   EXPECT_EQ(nextScriptedTick, 1u) << "the removed source was asked again";
 }
