@@ -11,6 +11,9 @@ namespace {
 
 constexpr UINT kUtf16Le = 1200;
 constexpr UINT kUtf16Be = 1201;
+// UTF-16 as iconv reads it: by its byte order mark, big-endian without one
+// (RFC 2781); written big-endian after a mark. No code page of its own.
+constexpr UINT kUtf16ByMark = 0x10000 + kUtf16Le;
 constexpr UINT kShiftJis = 932;
 
 struct NamedCodePage {
@@ -35,7 +38,7 @@ constexpr NamedCodePage kCodePages[] = {
     {"EUC-JP", 20932, false},       {"GBK", 936, false},
     {"GB2312", 936, false},         {"BIG5", 950, false},
     {"EUC-KR", 949, false},         {"UTF-16LE", kUtf16Le, false},
-    {"UTF-16BE", kUtf16Be, false},
+    {"UTF-16BE", kUtf16Be, false},  {"UTF-16", kUtf16ByMark, false},
 };
 
 const NamedCodePage* FindCodePage(std::string_view name) {
@@ -84,6 +87,11 @@ bool WithinJisX0208(std::string_view bytes) {
 
 std::optional<std::wstring> WideFrom(UINT codePage, std::string_view bytes) {
   if (bytes.empty()) return std::wstring();
+  if (codePage == kUtf16ByMark) {
+    if (bytes.starts_with("\xFF\xFE")) return WideFrom(kUtf16Le, bytes.substr(2));
+    if (bytes.starts_with("\xFE\xFF")) return WideFrom(kUtf16Be, bytes.substr(2));
+    return WideFrom(kUtf16Be, bytes);
+  }
   if (codePage == kUtf16Le || codePage == kUtf16Be) {
     if (bytes.size() % 2 != 0) return std::nullopt;
     std::wstring wide;
@@ -105,6 +113,10 @@ std::optional<std::wstring> WideFrom(UINT codePage, std::string_view bytes) {
 }
 
 std::optional<std::string> BytesFrom(UINT codePage, std::wstring_view wide) {
+  if (codePage == kUtf16ByMark) {
+    const std::optional<std::string> bytes = BytesFrom(kUtf16Be, wide);
+    return bytes ? std::optional<std::string>("\xFE\xFF" + *bytes) : std::nullopt;
+  }
   if (wide.empty()) return std::string();
   if (codePage == kUtf16Le || codePage == kUtf16Be) {
     std::string bytes;

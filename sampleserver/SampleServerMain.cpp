@@ -1,5 +1,10 @@
 // restclient-sample-server: the sample REST API on 127.0.0.1 (or --bind) until SIGINT,
 // SIGTERM or the end of its lifetime.
+#if defined(_WIN32)
+#include <fcntl.h>
+#include <io.h>
+#endif
+
 #include <cstdio>
 #include <exception>
 #include <string>
@@ -61,6 +66,11 @@ int Serve(const ServerOptions& options) {
 }  // namespace
 
 int main(int argc, char** argv) {
+#if defined(_WIN32)
+  // Lines end in "\n" alone, as on Linux: the programs that read them split there.
+  _setmode(_fileno(stdout), _O_BINARY);
+  _setmode(_fileno(stderr), _O_BINARY);
+#endif
   std::string error;
   const std::optional<ServerOptions> options =
       ParseServerOptions(std::vector<std::string>(argv + 1, argv + argc), error);

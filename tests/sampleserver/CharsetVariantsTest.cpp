@@ -1,17 +1,27 @@
 // GET with ?charset=NAME: the same JSON in that charset, characters it
 // cannot show escaped, so that decoding gives the UTF-8 document back.
 #include <gtest/gtest.h>
-#include <iconv.h>
 
 #include <string>
 
 #include "InProcessServer.h"
 
+#if defined(_WIN32)
+#include "CharsetCodec.h"
+#else
+#include <iconv.h>
+#endif
+
 namespace RESTClient::sampleserver::test {
 namespace {
 
-// The bytes in `charset` as UTF-8 by iconv; nothing when they are invalid.
+// The bytes in `charset` as UTF-8 by iconv (on Windows, which has none, by
+// the code pages of the server's codec); nothing when they are invalid.
 std::optional<std::string> Decode(const std::string& bytes, const char* charset) {
+#if defined(_WIN32)
+  CharsetCodec codec(charset);
+  return codec.valid() ? codec.toUtf8(bytes) : std::nullopt;
+#else
   const iconv_t converter = iconv_open("UTF-8", charset);
   if (converter == reinterpret_cast<iconv_t>(-1)) return std::nullopt;
   std::string out(bytes.size() * 4 + 4, '\0');
@@ -24,6 +34,7 @@ std::optional<std::string> Decode(const std::string& bytes, const char* charset)
   if (result == static_cast<size_t>(-1)) return std::nullopt;
   out.resize(out.size() - outLeft);
   return out;
+#endif
 }
 
 struct Variant {

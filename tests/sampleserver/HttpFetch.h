@@ -1,6 +1,8 @@
-// A plain HTTP client for the tests, on libcurl: what it is told goes on the
-// wire and nothing else (no Accept-Encoding, no default Content-Type), and
-// the body comes back as the bytes that arrived.
+// A plain HTTP client for the tests, on libcurl (HttpFetchCurl.cpp), or on
+// Winsock on Windows, which has no libcurl (HttpFetchWinsock.cpp): what it is
+// told goes on the wire with Host (and Content-Length for a body) and
+// nothing else (no Accept-Encoding, no default Content-Type), and the body
+// comes back as the bytes that arrived.
 #pragma once
 
 #include <optional>

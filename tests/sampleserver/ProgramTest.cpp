@@ -19,6 +19,14 @@ namespace {
 using RESTClient::test::ProgramResult;
 using RESTClient::test::RunningProgram;
 
+// The settings file that the build puts beside the program, as the program
+// names the path it found itself at.
+#if defined(_WIN32)
+constexpr const char* kBesideTheProgram = "\\bin\\sample-server.conf";
+#else
+constexpr const char* kBesideTheProgram = "/bin/sample-server.conf";
+#endif
+
 // The base URL from the first line of output.
 std::string BaseUrl(RunningProgram& server) {
   const std::optional<std::string> first = server.readLine();
@@ -67,7 +75,8 @@ TEST(Program, ServesWithTheSettingsBesideItAndLogsNoSecret) {
   const ProgramResult ended = server.stop(SIGTERM);
   EXPECT_EQ(ended.exitCode, 0) << ended.err;
   EXPECT_EQ(ended.out, "");  // nothing after the first line
-  EXPECT_NE(ended.err.find("/bin/sample-server.conf (clients: 4, users: 1)"), std::string::npos)
+  EXPECT_NE(ended.err.find(kBesideTheProgram + std::string(" (clients: 4, users: 1)")),
+            std::string::npos)
       << ended.err;
   for (const char* line : {"POST /oauth/token 200\n", "POST /oauth/token 401\n",
                            "GET /protected/items 200\n", "GET /stats 200\n"}) {

@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "support/ChildProcess.h"
+#include "support/CommandLineQuoting.h"
 #include "text/Utf8Decode.h"
 
 namespace RESTClient::test {
@@ -81,33 +82,10 @@ Handle NullDevice(DWORD access) {
   return device;
 }
 
-// One argument as the C runtime's parser (and CommandLineToArgvW) reads it
-// back: quoted when it is empty or holds a blank or a quote; backslashes
-// doubled where a quote follows them, the quote escaped.
-std::wstring QuotedArgument(std::wstring_view argument) {
-  if (!argument.empty() && argument.find_first_of(L" \t\n\v\"") == std::wstring_view::npos) {
-    return std::wstring(argument);
-  }
-  std::wstring quoted = L"\"";
-  size_t backslashes = 0;
-  for (const wchar_t c : argument) {
-    if (c == L'\\') {
-      ++backslashes;
-      continue;
-    }
-    if (c == L'"') backslashes = backslashes * 2 + 1;
-    quoted.append(backslashes, L'\\');
-    backslashes = 0;
-    quoted += c;
-  }
-  quoted.append(backslashes * 2, L'\\');
-  return quoted + L"\"";
-}
-
 std::wstring CommandLine(const std::string& program, const std::vector<std::string>& arguments) {
-  std::wstring line = QuotedArgument(Wide(program));
-  for (const std::string& argument : arguments) line += L" " + QuotedArgument(Wide(argument));
-  return line;
+  std::vector<std::wstring> words = {Wide(program)};
+  for (const std::string& argument : arguments) words.push_back(Wide(argument));
+  return JoinedCommandLine(words);
 }
 
 std::wstring Upper(std::wstring_view text) {
