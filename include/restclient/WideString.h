@@ -61,7 +61,10 @@ class WideString {
       : data_(other.data_), length_(other.length_), capacity_(other.capacity_) {
     other.Forget();
   }
-  WideString& operator=(const WideString& other) { return assign(other.view()); }
+  WideString& operator=(const WideString& other) {
+    if (this != &other) assign(other.view());
+    return *this;
+  }
   WideString& operator=(WideString&& other) noexcept {
     if (this != &other) {
       Release();
