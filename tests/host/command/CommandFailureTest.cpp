@@ -163,22 +163,28 @@ TEST_F(RestclientFailure, UsageErrorsExitWith2AndSendNothing) {
   const TempFile notUtf8("caf\xE9");
   const std::string url = server.url("/");
   const FailureCase cases[] = {
-      {{},
-       2,
-       "no URL given; for example: restclient -i http://127.0.0.1:8080/hello (see "
-       "restclient --help)\n"},
-      {{"--bogus", url}, 2, "unknown option '--bogus' (see restclient --help)\n"},
-      {{"-H", "X-A: \xFF", url}, 2, "-H 'X-A: \\xFF' is not valid UTF-8"},
-      {{"-d", "@/nonexistent/body.json", url},
-       2,
-       "cannot open the body file '/nonexistent/body.json': No such file or directory\n"},
-      {{"-d", "@" + withNul.path(), url},
-       2,
-       "the body file " + Quoted(withNul.path()) + " holds a NUL"},
-      {{"-d", "@" + notUtf8.path(), url},
-       2,
-       "the body file " + Quoted(notUtf8.path()) + " is not valid UTF-8"},
-      {{"-d", "@" + testing::TempDir(), url}, 2, "cannot read the body file"},
+    {{},
+     2,
+     "no URL given; for example: restclient -i http://127.0.0.1:8080/hello (see "
+     "restclient --help)\n"},
+    {{"--bogus", url}, 2, "unknown option '--bogus' (see restclient --help)\n"},
+#if !defined(_WIN32)  // a Windows argument is UTF-16 text: it holds no bytes that are no UTF-8
+    {{"-H", "X-A: \xFF", url}, 2, "-H 'X-A: \\xFF' is not valid UTF-8"},
+#endif
+    {{"-d", "@/nonexistent/body.json", url},
+     2,
+     "cannot open the body file '/nonexistent/body.json': No such file or directory\n"},
+    {{"-d", "@" + withNul.path(), url},
+     2,
+     "the body file " + Quoted(withNul.path()) + " holds a NUL"},
+    {{"-d", "@" + notUtf8.path(), url},
+     2,
+     "the body file " + Quoted(notUtf8.path()) + " is not valid UTF-8"},
+#if defined(_WIN32)
+    {{"-d", "@" + testing::TempDir(), url}, 2, "cannot open the body file"},  // no folder opens
+#else
+    {{"-d", "@" + testing::TempDir(), url}, 2, "cannot read the body file"},
+#endif
   };
   for (const FailureCase& c : cases) {
     const ProgramResult result = RunRestclient(c.arguments);
