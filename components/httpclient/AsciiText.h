@@ -16,6 +16,14 @@ using text::IsBlank;
 using text::LowerAscii;
 using text::TrimBlanks;
 
+// The value of a hex digit in any case; -1 for any other byte.
+constexpr int HexDigitValue(unsigned char byte) noexcept {
+  if (byte >= '0' && byte <= '9') return byte - '0';
+  if (byte >= 'a' && byte <= 'f') return byte - 'a' + 10;
+  if (byte >= 'A' && byte <= 'F') return byte - 'A' + 10;
+  return -1;
+}
+
 // Whether `text` holds `part` anywhere, ASCII case-insensitive.
 constexpr bool ContainsIgnoringAsciiCase(std::string_view text, std::string_view part) noexcept {
   if (part.size() > text.size()) return false;

@@ -1,17 +1,8 @@
 #include "ChunkedBody.h"
 
+#include "AsciiText.h"
+
 namespace RESTClient::transport {
-
-namespace {
-
-int HexValue(uint8_t byte) noexcept {
-  if (byte >= '0' && byte <= '9') return byte - '0';
-  if (byte >= 'a' && byte <= 'f') return byte - 'a' + 10;
-  if (byte >= 'A' && byte <= 'F') return byte - 'A' + 10;
-  return -1;
-}
-
-}  // namespace
 
 ChunkedBody::Result ChunkedBody::Fail(Result why) noexcept {
   state_ = State::kFailed;
@@ -30,7 +21,7 @@ ChunkedBody::Result ChunkedBody::Feed(const uint8_t* data, size_t size, Sink sin
     const uint8_t byte = data[pos];
     switch (state_) {
       case State::kSize: {
-        const int digit = HexValue(byte);
+        const int digit = HexDigitValue(byte);
         if (digit < 0) {
           // A size has at least one digit; what follows it up to the LF
           // (blanks, ";name=value" extensions) is skipped.

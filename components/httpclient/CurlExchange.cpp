@@ -1,7 +1,5 @@
 #include "CurlExchange.h"
 
-#include <algorithm>
-#include <chrono>
 #include <limits>
 #include <memory>
 #include <new>
@@ -10,11 +8,13 @@
 #include "AsciiText.h"
 #include "CurlFailure.h"
 #include "CurlOrigin.h"
+#include "ExchangeDeadline.h"
+#include "RedirectChain.h"
+#include "ResponseBodyPlan.h"
 #include "TransportGuard.h"
 #include "curlsupport/CurlGlobalInit.h"
 #include "curlsupport/CurlHandles.h"
 #include "curlsupport/CurlTlsVersion.h"
-#include "http/HttpStatus.h"
 #include "restclient/TransportFailure.h"
 #include "restclient/TransportOptions.h"
 
@@ -24,48 +24,33 @@ namespace {
 
 constexpr const char* kAllowedProtocols = "http,https";
 
-// The body of a redirect that is followed is drained up to the response
-// limit, or up to this much when the limit is lower.
-constexpr size_t kRedirectDrainBytes = size_t{1024} * 1024;
-
 using curlsupport::EasyHandle;
-
-// The redirects that are followed (when a Location is given).
-bool IsFollowedRedirect(int32_t status) noexcept {
-  return status == http::kMovedPermanently || status == http::kFound || status == http::kSeeOther ||
-         status == http::kTemporaryRedirect || status == http::kPermanentRedirect;
-}
-
-// Statuses whose responses have no body, whatever their Content-Length says.
-bool HasNoBody(int32_t status) noexcept {
-  return status == http::kNoContent || status == http::kNotModified;
-}
 
 // The final head has ended: decide about its body before it arrives.
 // False when the transfer is to stop.
 bool OnFinalHead(CurlExchange::Transfer& transfer) noexcept {
-  const int32_t status = transfer.head.status();
-  if (IsFollowedRedirect(status) && transfer.head.hasLocation()) {
-    transfer.follow = true;
-    return true;
+  switch (PlanBody(transfer.head, transfer.headRequest, transfer.followRedirects, transfer.limit)) {
+    case BodyPlan::kFollow:
+      transfer.follow = true;
+      return true;
+    case BodyPlan::kNone:
+    case BodyPlan::kUntilClose:
+      return true;
+    case BodyPlan::kChunked:
+      transfer.chunked = true;
+      return true;
+    case BodyPlan::kTooLarge:
+      transfer.stop = CurlExchange::Stop::kTooLarge;
+      return false;
+    case BodyPlan::kLength:
+      // The announced length, and not a byte more, is all the room needed.
+      if (!transfer.response.body.Reserve(static_cast<size_t>(*transfer.head.contentLength()))) {
+        transfer.stop = CurlExchange::Stop::kOutOfMemory;
+        return false;
+      }
+      return true;
   }
-  if (transfer.headRequest || HasNoBody(status)) return true;
-  if (transfer.head.chunked()) {
-    transfer.chunked = true;
-    return true;
-  }
-  const std::optional<uint64_t> length = transfer.head.contentLength();
-  if (!length) return true;
-  if (*length > transfer.limit) {
-    transfer.stop = CurlExchange::Stop::kTooLarge;
-    return false;
-  }
-  // The announced length, and not a byte more, is all the room needed.
-  if (!transfer.response.body.Reserve(static_cast<size_t>(*length))) {
-    transfer.stop = CurlExchange::Stop::kOutOfMemory;
-    return false;
-  }
-  return true;
+  return false;
 }
 
 // Called by libcurl once per header line of every response it reads,
@@ -140,33 +125,10 @@ size_t OnBodyBytes(char* data, size_t size, size_t count, void* userData) noexce
   return 0;
 }
 
-// Whether a URL as libcurl's URL parser writes it (scheme in lower case)
-// is an http or https one.
-bool NamesHttpOrHttps(std::string_view url) noexcept {
-  return url.substr(0, 7) == "http://" || url.substr(0, 8) == "https://";
-}
-
 bool IsPlainHttpUrl(std::string_view url) noexcept {
   constexpr std::string_view kScheme = "http://";
   return url.size() >= kScheme.size() &&
          EqualsIgnoringAsciiCase(url.substr(0, kScheme.size()), kScheme);
-}
-
-// What is left of a time-out of `seconds` after `spentMilliseconds`, for
-// CURLOPT_TIMEOUT_MS (0 stays "no limit"; at most LONG_MAX).
-long TimeoutMilliseconds(int32_t seconds, int64_t spentMilliseconds) noexcept {
-  if (seconds <= 0) return 0;
-  const int64_t left = static_cast<int64_t>(seconds) * 1000 - spentMilliseconds;
-  if (left <= 0) return -1;
-  return left > std::numeric_limits<long>::max() ? std::numeric_limits<long>::max()
-                                                 : static_cast<long>(left);
-}
-
-// The method of the request after a redirect, as browsers do it: POST
-// becomes GET on 301, 302 and 303, every other method but HEAD on 303.
-bool BecomesGet(int32_t status, const std::string& method) noexcept {
-  if (status == http::kSeeOther) return method != "HEAD";
-  return (status == http::kMovedPermanently || status == http::kFound) && method == "POST";
 }
 
 // What the stop of a callback answers; 1 for a redirect read far enough.
@@ -196,7 +158,7 @@ CURLcode CurlExchange::SetUp(CURL* h, const ExchangeRequest& request, const Hop&
   auto set = [&rc](CURLcode result) {
     if (rc == CURLE_OK) rc = result;
   };
-  set(connections_.Attach(h, IsPlainHttpUrl(*hop.url)));
+  set(connections_.Attach(h, IsPlainHttpUrl(hop.chain.url())));
   set(curl_easy_setopt(h, CURLOPT_ERRORBUFFER, errorText));
   set(curl_easy_setopt(h, CURLOPT_NOSIGNAL, 1L));
   set(curl_easy_setopt(h, CURLOPT_PROTOCOLS_STR, kAllowedProtocols));
@@ -219,25 +181,25 @@ CURLcode CurlExchange::SetUp(CURL* h, const ExchangeRequest& request, const Hop&
                          static_cast<long>(kTransportLowSpeedBytesPerSecond)));
     set(curl_easy_setopt(h, CURLOPT_LOW_SPEED_TIME, static_cast<long>(options.lowSpeedSeconds)));
   }
-  set(curl_easy_setopt(h, CURLOPT_URL, hop.url->c_str()));
+  set(curl_easy_setopt(h, CURLOPT_URL, hop.chain.url().c_str()));
   set(curl_easy_setopt(h, CURLOPT_HTTPHEADER, headerList_.get()));
 
-  if (hop.method == "HEAD") {
+  if (hop.chain.method() == "HEAD") {
     set(curl_easy_setopt(h, CURLOPT_NOBODY, 1L));
-  } else if (hop.hasBody) {
+  } else if (hop.chain.hasBody()) {
     static const char kNoBytes[1] = {0};
     const char* bytes =
         request.bodySize == 0 ? kNoBytes : reinterpret_cast<const char*>(request.body);
-    if (hop.method == "POST") {
+    if (hop.chain.method() == "POST") {
       set(curl_easy_setopt(h, CURLOPT_POST, 1L));
     } else {
-      set(curl_easy_setopt(h, CURLOPT_CUSTOMREQUEST, hop.method.c_str()));
+      set(curl_easy_setopt(h, CURLOPT_CUSTOMREQUEST, hop.chain.method().c_str()));
     }
     set(curl_easy_setopt(h, CURLOPT_POSTFIELDSIZE_LARGE,
                          static_cast<curl_off_t>(request.bodySize)));
     set(curl_easy_setopt(h, CURLOPT_POSTFIELDS, bytes));
-  } else if (hop.method != "GET") {
-    set(curl_easy_setopt(h, CURLOPT_CUSTOMREQUEST, hop.method.c_str()));
+  } else if (hop.chain.method() != "GET") {
+    set(curl_easy_setopt(h, CURLOPT_CUSTOMREQUEST, hop.chain.method().c_str()));
   }
   return rc;
 }
@@ -246,9 +208,9 @@ int32_t CurlExchange::PerformHop(const ExchangeRequest& request, const Hop& hop,
                                  const ExchangeOptions& options, ExchangeResponse& response,
                                  HopOutcome& outcome) {
   outcome = HopOutcome{};
-  if (IsInvalidDomain(*hop.url)) return kTransportDnsFailed;
-  const bool withBody = hop.hasBody && hop.method != "HEAD";
-  if (!headerList_.Prepare(request.headers, hop.dropCredentials, withBody)) {
+  if (IsInvalidDomain(hop.chain.url())) return kTransportDnsFailed;
+  const bool withBody = hop.chain.hasBody() && hop.chain.method() != "HEAD";
+  if (!headerList_.Prepare(request.headers, hop.chain.dropCredentials(), withBody)) {
     return kTransportOutOfMemory;
   }
   connections_.DropSpoiledConnections();
@@ -259,8 +221,9 @@ int32_t CurlExchange::PerformHop(const ExchangeRequest& request, const Hop& hop,
 
   Transfer transfer(response, DefaultHeadLimits());
   transfer.limit = options.responseLimit;
-  transfer.drainLimit = std::max<size_t>(options.responseLimit, kRedirectDrainBytes);
-  transfer.headRequest = hop.method == "HEAD";
+  transfer.drainLimit = RedirectDrainLimit(options.responseLimit);
+  transfer.headRequest = hop.chain.method() == "HEAD";
+  transfer.followRedirects = options.followRedirects;
   char errorText[CURL_ERROR_SIZE] = {0};
   CURLcode rc = SetUp(handle.get(), request, hop, options, transfer, errorText);
   if (rc == CURLE_OK) rc = connections_.Perform(handle.get());
@@ -286,7 +249,7 @@ int32_t CurlExchange::PerformHop(const ExchangeRequest& request, const Hop& hop,
   response.status = transfer.head.status();
   if (transfer.follow) {
     // A Location that names no URL is a malformed one.
-    if (!ResolveLocation(*hop.url, transfer.head.location(), outcome.location)) {
+    if (!ResolveLocation(hop.chain.url(), transfer.head.location(), outcome.location)) {
       return kTransportBadUrl;
     }
     outcome.follow = true;
@@ -297,38 +260,23 @@ int32_t CurlExchange::PerformHop(const ExchangeRequest& request, const Hop& hop,
 
 int32_t CurlExchange::Run(const ExchangeRequest& request, const ExchangeOptions& options,
                           ExchangeResponse& response) {
-  Hop hop;
-  hop.url = &request.url;
-  hop.method = request.method;
-  hop.hasBody = request.hasBody;
-  // The first request's origin, parsed once a redirect needs it.
-  Origin first;
-  bool firstParsed = false;
-  std::string redirectUrl;  // where the hops after the first go
-  HopOutcome outcome;
+  RedirectChain chain(request, &ParseOrigin);
   // The time-out covers the whole exchange, every redirect included.
-  const std::chrono::steady_clock::time_point start = std::chrono::steady_clock::now();
-  for (int32_t redirects = 0;; ++redirects) {
-    if (options.timeoutSeconds > 0) {
-      const auto spent = std::chrono::duration_cast<std::chrono::milliseconds>(
-          std::chrono::steady_clock::now() - start);
-      hop.timeoutMilliseconds = TimeoutMilliseconds(options.timeoutSeconds, spent.count());
-      if (hop.timeoutMilliseconds <= 0) return kTransportTimedOut;
+  const ExchangeDeadline deadline(options.timeoutSeconds);
+  HopOutcome outcome;
+  for (;;) {
+    Hop hop{chain};
+    if (deadline.limited()) {
+      const int64_t left = deadline.LeftMilliseconds();
+      if (left <= 0) return kTransportTimedOut;
+      hop.timeoutMilliseconds = left > std::numeric_limits<long>::max()
+                                    ? std::numeric_limits<long>::max()
+                                    : static_cast<long>(left);
     }
     const int32_t result = PerformHop(request, hop, options, response, outcome);
     if (result != 1 || !outcome.follow) return result;
-    if (redirects == kTransportMaxRedirects) return kTransportTooManyRedirects;
-    if (!NamesHttpOrHttps(outcome.location)) return kTransportRedirectRefused;
-    Origin next;
-    if (!ParseOrigin(outcome.location, next)) return kTransportBadUrl;
-    if (redirects == 0) firstParsed = ParseOrigin(request.url, first);
-    hop.dropCredentials = !firstParsed || !SameOrigin(first, next);
-    redirectUrl = std::move(outcome.location);
-    hop.url = &redirectUrl;
-    if (BecomesGet(response.status, hop.method)) {
-      hop.method = "GET";
-      hop.hasBody = false;
-    }
+    const int32_t followed = chain.Follow(response.status, std::move(outcome.location));
+    if (followed != 1) return followed;
   }
 }
 

@@ -18,6 +18,7 @@
 #include "CurlConnections.h"
 #include "CurlHeaderList.h"
 #include "HttpExchange.h"
+#include "RedirectChain.h"
 #include "ResponseHead.h"
 
 namespace RESTClient::transport {
@@ -58,7 +59,8 @@ class CurlExchange final : public HttpExchange {
     size_t limit = 0;          // of the body kept
     size_t drainLimit = 0;     // of a redirect's body drained
     bool headRequest = false;  // a HEAD: no body to expect
-    bool follow = false;       // the final head is a redirect to follow: its body is drained
+    bool followRedirects = true;
+    bool follow = false;  // the final head is a redirect to follow: its body is drained
     size_t drained = 0;
     Stop stop = Stop::kNone;
   };
@@ -66,10 +68,7 @@ class CurlExchange final : public HttpExchange {
  private:
   // One request of an exchange: the first, or one after a redirect.
   struct Hop {
-    const std::string* url = nullptr;  // the request's, or a redirect's Location
-    std::string method;
-    bool hasBody = false;
-    bool dropCredentials = false;  // another origin than the first request's
+    const RedirectChain& chain;    // where and what to send
     long timeoutMilliseconds = 0;  // what is left of the time-out; 0 = no limit
   };
 

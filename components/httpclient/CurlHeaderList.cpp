@@ -4,8 +4,8 @@
 #include <string_view>
 
 #include "AsciiText.h"
+#include "RedirectChain.h"
 #include "curlsupport/CurlHeaderLine.h"
-#include "restclient/CredentialNames.h"
 
 namespace RESTClient::transport {
 
@@ -16,12 +16,6 @@ bool HasHeader(const HeaderLines& lines, std::string_view name) noexcept {
     if (EqualsIgnoringAsciiCase(header.first, name)) return true;
   }
   return false;
-}
-
-// What stays with the origin of the first request: credentials, and a Host
-// the caller set (it names that origin).
-bool StaysWithTheFirstOrigin(std::string_view name) noexcept {
-  return IsCredentialName(name) || EqualsIgnoringAsciiCase(name, "Host");
 }
 
 }  // namespace

@@ -75,19 +75,10 @@ bool ParseOrigin(const std::string& url, Origin& origin) {
   return ok;
 }
 
-bool SameOrigin(const Origin& a, const Origin& b) noexcept {
-  return a.scheme == b.scheme && a.host == b.host && a.port == b.port;
-}
-
 bool IsInvalidDomain(const std::string& url) {
   if (!MayNameInvalidDomain(url)) return false;
   Origin origin;
-  if (!ParseOrigin(url, origin)) return false;
-  std::string_view host = origin.host;
-  if (!host.empty() && host.back() == '.') host.remove_suffix(1);
-  if (host == kInvalid) return true;
-  return host.size() > kInvalid.size() && host.substr(host.size() - kInvalid.size()) == kInvalid &&
-         host[host.size() - kInvalid.size() - 1] == '.';
+  return ParseOrigin(url, origin) && IsUnderInvalidDomain(origin.host);
 }
 
 }  // namespace RESTClient::transport

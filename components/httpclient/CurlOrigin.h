@@ -1,20 +1,14 @@
 // URL origins for the libcurl backend, parsed with libcurl's URL parser: what
 // decides where credentials may go on a redirect, and which host names are
-// answered at once because they can never resolve.
+// answered at once because they can never resolve (the rules: UrlOrigin.h).
 #pragma once
 
 #include <string>
 #include <string_view>
 
-namespace RESTClient::transport {
+#include "UrlOrigin.h"
 
-// Scheme, host and port of a URL (lower-case scheme and host, the default
-// port filled in).
-struct Origin {
-  std::string scheme;
-  std::string host;
-  std::string port;
-};
+namespace RESTClient::transport {
 
 // The absolute URL that a redirect's Location names, resolved against the
 // URL of the request as libcurl does when it follows one itself (blanks and
@@ -24,8 +18,6 @@ bool ResolveLocation(const std::string& base, std::string_view location, std::st
 
 // False when libcurl cannot parse the URL. May throw std::bad_alloc.
 bool ParseOrigin(const std::string& url, Origin& origin);
-
-bool SameOrigin(const Origin& a, const Origin& b) noexcept;
 
 // Whether the URL's host lies under the special-use domain "invalid"
 // (RFC 6761, 6.4). May throw std::bad_alloc.

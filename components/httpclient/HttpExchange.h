@@ -14,7 +14,9 @@
 //   kTransportMaxRedirects, as browsers do: POST becomes GET without body on
 //   301, 302 and 303, any other method but HEAD on 303, else method and body
 //   are repeated; the caller's credential lines (IsCredentialName of
-//   CredentialNames.h) and Host go only to the origin of the first request;
+//   CredentialNames.h) and Host go only to the origin of the first request
+//   (RedirectChain); unless `followRedirects` is false: then a redirect is
+//   the response;
 // - end the whole exchange, redirects included, after `timeoutSeconds`;
 //   give up connecting after `connectTimeoutSeconds` and a transfer that
 //   stalls for `lowSpeedSeconds`;
@@ -57,6 +59,7 @@ struct ExchangeOptions {
   uint32_t responseLimit = 0;          // largest body accepted, bytes
   int32_t connectTimeoutSeconds = 30;  // connecting alone
   int32_t lowSpeedSeconds = 60;        // stalled this long: fail; 0 = no check
+  bool followRedirects = true;         // false: a redirect is the response
 };
 
 // One header field of a response as received (bytes, no line break).
