@@ -5,7 +5,10 @@
 
 #if defined(_WIN32)
 #define RESTCLIENT_EXPORT_SYMBOL __declspec(dllexport)
-#define RESTCLIENT_IMPORT_SYMBOL __declspec(dllimport)
+// Plain declarations on the importing side: every export is a function, which
+// an import library reaches through its stub, and the same declarations then
+// also serve programs that link the code statically (the module's tests).
+#define RESTCLIENT_IMPORT_SYMBOL
 #else
 #define RESTCLIENT_EXPORT_SYMBOL __attribute__((visibility("default")))
 #define RESTCLIENT_IMPORT_SYMBOL __attribute__((visibility("default")))
