@@ -28,17 +28,10 @@ inline constexpr std::chrono::seconds kChildTimeLimit{100};
 struct RunSettings {
   std::string input;  // written to its standard input, then closed
   // Its stdout refuses every write: /dev/full on Linux (ENOSPC), on Windows
-  // a pipe whose reading end is closed (EPIPE). kRefusedOutputReason is the
-  // message of that error.
+  // a pipe whose reading end is closed.
   bool outputRefused = false;
   std::vector<std::string> environment;  // "NAME=value" entries added for the child
 };
-
-#if defined(_WIN32)
-inline constexpr const char* kRefusedOutputReason = "Broken pipe";
-#else
-inline constexpr const char* kRefusedOutputReason = "No space left on device";
-#endif
 
 // Runs `program` with `arguments` to its end, or for kChildTimeLimit.
 ProgramResult RunProgram(const std::string& program, const std::vector<std::string>& arguments,
