@@ -1,8 +1,6 @@
 #include "OutputBuffer.h"
 
-#include <cstdlib>
-
-#include "MemoryAdvice.h"
+#include <cstring>
 
 namespace RESTClient::compression {
 
@@ -19,7 +17,8 @@ void OutputBuffer::Reset(size_t limit) noexcept {
 }
 
 void OutputBuffer::Release() noexcept {
-  std::free(bytes_);
+  heap_.Release();
+  reserved_.Release();
   bytes_ = nullptr;
   size_ = 0;
   capacity_ = 0;
@@ -44,24 +43,50 @@ const uint8_t* OutputBuffer::Data() const noexcept {
 }
 
 bool OutputBuffer::Resize(size_t capacity) noexcept {
+  // Callers never cut held bytes: capacity >= size_.
   if (capacity == 0) {
     Release();
     return true;
   }
-  void* moved = nullptr;
-  if (size_ == 0) {
-    // Nothing to keep: free first, so that old and new block never coexist.
-    std::free(bytes_);
-    bytes_ = nullptr;
-    capacity_ = 0;
-    moved = std::malloc(capacity);
-  } else {
-    moved = std::realloc(bytes_, capacity);
+  // A heap block tries the reservation when it first outgrows the heap; one
+  // that grows on past it was refused one, and a reserved block stays.
+  if (capacity > kLargestHeapBlock && (reserved_.Held() || capacity_ <= kLargestHeapBlock)) {
+    if (ResizeReserved(capacity)) return true;
+    if (reserved_.Held()) return false;  // memory is short, not address space
   }
-  if (moved == nullptr) return false;
-  bytes_ = static_cast<uint8_t*>(moved);
+  return ResizeOnHeap(capacity);
+}
+
+bool OutputBuffer::ResizeOnHeap(size_t capacity) noexcept {
+  if (reserved_.Held()) {
+    // A small body left in a large reservation: copied out, so that it
+    // holds no more address space than it needs.
+    if (!heap_.Resize(capacity, 0)) return false;
+    std::memcpy(heap_.Bytes(), bytes_, size_);
+    reserved_.Release();
+  } else if (!heap_.Resize(capacity, size_)) {
+    bytes_ = heap_.Bytes();  // gone when there was nothing to keep
+    if (bytes_ == nullptr) capacity_ = 0;
+    return false;
+  }
+  bytes_ = heap_.Bytes();
   capacity_ = capacity;
-  AdviseLargeBlock(bytes_, capacity_);
+  return true;
+}
+
+bool OutputBuffer::ResizeReserved(size_t capacity) noexcept {
+  const bool fromHeap = !reserved_.Held();
+  if (fromHeap && !reserved_.Reserve(limit_)) return false;
+  if (!reserved_.Commit(capacity)) {
+    if (fromHeap) reserved_.Release();
+    return false;
+  }
+  if (fromHeap) {
+    if (size_ > 0) std::memcpy(reserved_.Bytes(), heap_.Bytes(), size_);
+    heap_.Release();
+  }
+  bytes_ = reserved_.Bytes();
+  capacity_ = capacity;
   return true;
 }
 

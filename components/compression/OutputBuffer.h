@@ -1,15 +1,30 @@
 // The decoded bytes of one Decompress: a block of memory that grows as
 // decoding needs it and never beyond a limit, so that what a small input
 // expands into stays bounded.
+//
+// A small block lives on the heap (HeapBlock). Once it outgrows
+// kLargestHeapBlock it moves, once, into address space reserved for the
+// whole limit where the system offers that (ReservedBlock), and from there
+// on grows without moving: on a heap that moves large blocks to grow them,
+// the peak stays at the block itself instead of an old and a new block
+// together. Where nothing can be reserved, it stays on the heap.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 
+#include "HeapBlock.h"
+#include "ReservedBlock.h"
+
 namespace RESTClient::compression {
 
 class OutputBuffer {
  public:
+  // The largest block kept on the heap: beyond it a reservation of the
+  // limit pays off, below it the block is cheap to copy and not worth
+  // address space of the whole limit (which a 32-bit process has little of).
+  static constexpr size_t kLargestHeapBlock = size_t{1} << 20;
+
   OutputBuffer() noexcept = default;
   ~OutputBuffer() { Release(); }
   OutputBuffer(const OutputBuffer&) = delete;
@@ -40,8 +55,16 @@ class OutputBuffer {
 
  private:
   bool Resize(size_t capacity) noexcept;
+  // The block on the heap, resized to `capacity`; from the reservation when
+  // it is there (copying the bytes, then giving the reservation back).
+  bool ResizeOnHeap(size_t capacity) noexcept;
+  // The block in a reservation of the limit, `capacity` bytes committed;
+  // from the heap when it is there (copying the bytes, then freeing it).
+  bool ResizeReserved(size_t capacity) noexcept;
 
-  uint8_t* bytes_ = nullptr;
+  HeapBlock heap_;
+  ReservedBlock reserved_;
+  uint8_t* bytes_ = nullptr;  // the block of heap_ or reserved_, whichever holds it
   size_t size_ = 0;
   size_t capacity_ = 0;
   size_t limit_ = 0;
