@@ -17,6 +17,7 @@ namespace RESTClient::test {
 namespace {
 
 using host::Quoted;
+namespace fs = std::filesystem;
 
 // The module and the libraries that it links: the shared runtime library,
 // and on Linux the platform layer (on Windows a part of the module).
@@ -26,7 +27,19 @@ constexpr const char* kModuleAndItsLibraries[] = {MODULE_PATH, SHARED_RUNTIME_PA
 #endif
 };
 
-namespace fs = std::filesystem;
+// The program that runs the module of `folder`. On Windows a copy of it in
+// that folder: the loader also looks for a library in the program's own
+// folder, where the build keeps every component.
+std::string ProgramFor(const fs::path& folder) {
+#if defined(_WIN32)
+  const fs::path copy = folder / fs::path(RESTCLIENT_PROGRAM).filename();
+  fs::copy_file(RESTCLIENT_PROGRAM, copy);
+  return copy.string();
+#else
+  (void)folder;
+  return RESTCLIENT_PROGRAM;
+#endif
+}
 
 class RestclientFailure : public ::testing::Test {
  protected:
@@ -236,7 +249,8 @@ TEST_F(RestclientFailure, ModuleWithoutItsTransportExitsWith5) {
     fs::copy_file(library, folder / fs::path(library).filename());
   }
   const std::string module = (folder / fs::path(MODULE_PATH).filename()).string();
-  const ProgramResult result = RunRestclient({"--module", module, server.url("/")});
+  const ProgramResult result =
+      RunProgram(ProgramFor(folder), {"--module", module, server.url("/")});
   ExpectFailure({{},
                  5,
                  "the module has no HTTP transport: " + std::string(host::kTransportFile) +
@@ -255,6 +269,7 @@ TEST_F(RestclientFailure, ModuleWithoutTheComponentsForTokensAndTablesExitsWith5
   }
   fs::copy_file(TRANSPORT_PATH, folder / fs::path(TRANSPORT_PATH).filename());
   const std::string module = (folder / fs::path(MODULE_PATH).filename()).string();
+  const std::string program = ProgramFor(folder);
   const TempFile secret("s\n");
   const std::vector<std::string> token = {"--token-url", server.url("/token"),   "--client-id",
                                           "c",           "--client-secret-file", secret.path()};
@@ -280,7 +295,7 @@ TEST_F(RestclientFailure, ModuleWithoutTheComponentsForTokensAndTablesExitsWith5
     std::vector<std::string> arguments = {"--module", module};
     if (c.withToken) arguments.insert(arguments.end(), token.begin(), token.end());
     arguments.insert(arguments.end(), c.arguments.begin(), c.arguments.end());
-    ExpectFailure({arguments, 5, c.message}, RunRestclient(arguments));
+    ExpectFailure({arguments, 5, c.message}, RunProgram(program, arguments));
     EXPECT_EQ(server.requestCount(), c.sent);
   }
 }
