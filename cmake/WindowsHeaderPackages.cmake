@@ -1,17 +1,14 @@
-# Header-only libraries of the Linux system that the Windows build uses as
-# they are: nlohmann JSON and cpp-httplib. Their own CMake and pkg-config
+# nlohmann JSON, a header-only library of the Linux system, used as it is by
+# the Windows build (the gridlet tests and the sample server). Its own CMake
 # files would put all of /usr/include (glibc's headers) on the mingw-w64
-# include path, so the build links just their headers into a folder of its
-# own and gives the targets that find_package(nlohmann_json) and the sample
-# server expect: nlohmann_json::nlohmann_json and restclient_httplib_headers.
+# include path, so the build links just its headers into a folder of its own
+# and gives the target that find_package(nlohmann_json) makes.
 set(windows_header_dir ${CMAKE_BINARY_DIR}/windows-headers)
 file(MAKE_DIRECTORY ${windows_header_dir})
-foreach(header nlohmann httplib.h)
-  if(NOT EXISTS /usr/include/${header})
-    message(FATAL_ERROR "/usr/include/${header} is missing: run scripts/bootstrap")
-  endif()
-  file(CREATE_LINK /usr/include/${header} ${windows_header_dir}/${header} SYMBOLIC)
-endforeach()
+if(NOT EXISTS /usr/include/nlohmann)
+  message(FATAL_ERROR "/usr/include/nlohmann is missing: run scripts/bootstrap")
+endif()
+file(CREATE_LINK /usr/include/nlohmann ${windows_header_dir}/nlohmann SYMBOLIC)
 
 set(windows_package_dir ${CMAKE_BINARY_DIR}/windows-packages)
 file(WRITE ${windows_package_dir}/nlohmann_jsonConfig.cmake [=[
@@ -27,7 +24,3 @@ set(PACKAGE_VERSION 3.11.2)
 set(PACKAGE_VERSION_COMPATIBLE TRUE)
 ]=])
 set(nlohmann_json_DIR ${windows_package_dir} CACHE PATH "" FORCE)
-
-add_library(restclient_httplib_headers INTERFACE)
-target_include_directories(restclient_httplib_headers SYSTEM INTERFACE ${windows_header_dir})
-target_link_libraries(restclient_httplib_headers INTERFACE ws2_32)
