@@ -1,6 +1,7 @@
 #include "HttpListener.h"
 
 #include "ListenAddress.h"
+#include "ListenerRules.h"
 
 #include <httplib.h>
 
@@ -15,7 +16,6 @@ namespace RESTClient::sampleserver {
 
 namespace {
 
-constexpr size_t kLongestBody = 1 << 20;
 // Any path: ECMAScript's '.' would not match a decoded line break.
 constexpr const char* kAnyPath = R"([\s\S]*)";
 
@@ -61,15 +61,6 @@ void ToLibrary(const Response& from, httplib::Response& to) {
   for (const HeaderField& field : from.headers) to.headers.emplace(field.name, field.value);
 }
 
-// A path as a log line shows it: no control characters.
-std::string Printable(std::string_view text) {
-  std::string shown(text);
-  for (char& c : shown) {
-    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) c = '?';
-  }
-  return shown;
-}
-
 }  // namespace
 
 struct HttpListener::State {
@@ -102,9 +93,8 @@ uint16_t HttpListener::start(const std::string& address, uint16_t port) {
   server.Delete(kAnyPath, serve);
   server.Options(kAnyPath, serve);
   server.set_payload_max_length(kLongestBody);
-  // Short keep-alive waits, so that stop() does not wait long for idle
-  // connections.
-  server.set_keep_alive_timeout(1);
+  server.set_keep_alive_timeout(kKeepAliveIdle.count());
+  server.set_keep_alive_max_count(static_cast<size_t>(kRequestsPerConnection));
   // A port in use stays its listener's: SO_REUSEADDR alone on POSIX (the
   // library's default SO_REUSEPORT would let a second server take it), and
   // SO_EXCLUSIVEADDRUSE on Windows, where SO_REUSEADDR would.
@@ -119,8 +109,7 @@ uint16_t HttpListener::start(const std::string& address, uint16_t port) {
   });
   if (state.log) {
     server.set_logger([&state](const httplib::Request& request, const httplib::Response& response) {
-      state.log(request.method + " " + Printable(request.path) + " " +
-                std::to_string(response.status));
+      state.log(RequestLogLine(request.method, request.path, response.status));
     });
   }
   int bound = port;

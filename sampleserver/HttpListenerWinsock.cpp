@@ -24,16 +24,15 @@
 #include "HttpListener.h"
 #include "HttpReasonPhrase.h"
 #include "ListenAddress.h"
+#include "ListenerRules.h"
+#include "WireReader.h"
 
 namespace RESTClient::sampleserver {
 
 namespace {
 
-constexpr size_t kLongestBody = 1 << 20;
 constexpr size_t kLongestHeadLine = 8192;
 constexpr size_t kMostHeaderFields = 100;
-constexpr int kRequestsPerConnection = 5;
-constexpr auto kKeepAliveIdle = std::chrono::seconds(1);
 constexpr auto kReadTimeout = std::chrono::seconds(5);
 constexpr auto kStopPoll = std::chrono::milliseconds(50);
 
@@ -80,53 +79,38 @@ bool SendAll(SOCKET socket, std::string_view bytes) {
   return true;
 }
 
-// The bytes of one connection, read as they are needed.
+// One connection: its bytes read as they are needed, its answers sent.
 class Connection {
  public:
   Connection(SOCKET socket, const std::atomic<bool>& stopping)
-      : socket_(socket), stopping_(stopping) {}
+      : socket_(socket),
+        stopping_(stopping),
+        reader_([this](std::string& buffer) { return fill(buffer); }, kLongestHeadLine) {}
 
   // Whether a byte comes within `idle` (a next request on a kept connection).
-  bool awaitRequest(std::chrono::milliseconds idle) { return !buffer_.empty() || fill(idle); }
+  bool awaitRequest(std::chrono::milliseconds idle) {
+    return reader_.hasBuffered() || WaitReadable(socket_, idle, stopping_);
+  }
 
   // A line without its "\r\n"; nullopt at the end, a time-out or one too long.
-  std::optional<std::string> line() {
-    for (;;) {
-      const size_t end = buffer_.find('\n');
-      if (end != std::string::npos) {
-        std::string text = buffer_.substr(0, end);
-        buffer_.erase(0, end + 1);
-        if (!text.empty() && text.back() == '\r') text.pop_back();
-        return text;
-      }
-      if (buffer_.size() > kLongestHeadLine || !fill(kReadTimeout)) return std::nullopt;
-    }
-  }
-
-  std::optional<std::string> exactly(size_t count) {
-    while (buffer_.size() < count) {
-      if (!fill(kReadTimeout)) return std::nullopt;
-    }
-    std::string bytes = buffer_.substr(0, count);
-    buffer_.erase(0, count);
-    return bytes;
-  }
+  std::optional<std::string> line() { return reader_.line(); }
+  std::optional<std::string> exactly(size_t count) { return reader_.exactly(count); }
 
   bool send(std::string_view bytes) { return SendAll(socket_, bytes); }
 
  private:
-  bool fill(std::chrono::milliseconds timeout) {
-    if (!WaitReadable(socket_, timeout, stopping_)) return false;
+  bool fill(std::string& buffer) {
+    if (!WaitReadable(socket_, kReadTimeout, stopping_)) return false;
     char chunk[16384];
     const int got = recv(socket_, chunk, sizeof chunk, 0);
     if (got <= 0) return false;
-    buffer_.append(chunk, static_cast<size_t>(got));
+    buffer.append(chunk, static_cast<size_t>(got));
     return true;
   }
 
   SOCKET socket_;
   const std::atomic<bool>& stopping_;
-  std::string buffer_;
+  WireReader reader_;
 };
 
 int HexValue(char c) {
@@ -303,7 +287,8 @@ std::string ResponseHead(const Response& response, bool keepAlive, size_t bodyLe
     fields.push_back({"Content-Length", std::to_string(bodyLength)});
   }
   if (keepAlive) {
-    fields.push_back({"Keep-Alive", "timeout=1, max=" + std::to_string(kRequestsPerConnection)});
+    fields.push_back({"Keep-Alive", "timeout=" + std::to_string(kKeepAliveIdle.count()) +
+                                        ", max=" + std::to_string(kRequestsPerConnection)});
   } else {
     fields.push_back({"Connection", "close"});
   }
@@ -319,15 +304,6 @@ Response PlainStatus(int status) {
   Response response;
   response.status = status;
   return response;
-}
-
-// A path as a log line shows it: no control characters.
-std::string Printable(std::string_view text) {
-  std::string shown(text);
-  for (char& c : shown) {
-    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) c = '?';
-  }
-  return shown;
 }
 
 }  // namespace
@@ -378,8 +354,7 @@ void HttpListener::State::serve(SOCKET socket) {
     const bool bodyless = StatusHasNoBody(response.status);
     const std::string wire = ResponseHead(response, keepAlive, response.body.size()) +
                              (head || bodyless ? std::string() : response.body);
-    if (log)
-      log(request.method + " " + Printable(request.path) + " " + std::to_string(response.status));
+    if (log) log(RequestLogLine(request.method, request.path, response.status));
     if (!connection.send(wire) || !keepAlive) break;
   }
   shutdown(socket, SD_SEND);
