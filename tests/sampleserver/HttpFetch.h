@@ -1,5 +1,6 @@
 // A plain HTTP client for the tests, on libcurl (HttpFetchCurl.cpp), or on
-// Winsock on Windows, which has no libcurl (HttpFetchWinsock.cpp): what it is
+// Windows, which has no libcurl, on the test support's loopback sockets
+// (HttpFetchLoopback.cpp), so only to IPv4 loopback addresses: what it is
 // told goes on the wire with Host (and Content-Length for a body) and
 // nothing else (no Accept-Encoding, no default Content-Type), and the body
 // comes back as the bytes that arrived.

@@ -220,5 +220,19 @@ TEST(LoopbackServer, UrlOfAPath) {
   EXPECT_EQ(server.last().method, "");
 }
 
+// A client reaches loopback addresses given as IPv4 numbers only: 0.0.0.0,
+// which Linux would connect to this machine, is refused before any connect.
+TEST(LoopbackSocket, ConnectsToLoopbackAddressesOnly) {
+  LoopbackServer server;
+  const SocketHandle reached = ConnectLoopback(server.port(), "127.0.0.1");
+  EXPECT_NE(reached, kNoSocket);
+  if (reached != kNoSocket) CloseSocket(reached);
+  for (const char* refused : {"0.0.0.0", "::1", "localhost", "127.0.0", ""}) {
+    const SocketHandle socket = ConnectLoopback(server.port(), refused);
+    EXPECT_EQ(socket, kNoSocket) << refused;
+    if (socket != kNoSocket) CloseSocket(socket);
+  }
+}
+
 }  // namespace
 }  // namespace RESTClient::test

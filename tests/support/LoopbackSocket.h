@@ -1,8 +1,8 @@
-// The few socket calls that the test servers and their raw client make, all
-// on 127.0.0.1: POSIX sockets on Linux (LoopbackSocketPosix.cpp), Winsock on
-// Windows (LoopbackSocketWin32.cpp). Sockets stay blocking; the waits take a
-// timeout, so that a server looks at its stop flag between two of them. No
-// call raises a signal, and no socket is inherited by a child process.
+// The few socket calls that the test servers and their clients make, all
+// on 127.0.0.1 (a client may reach another loopback address): POSIX sockets on Linux
+// (LoopbackSocketPosix.cpp), Winsock on Windows (LoopbackSocketWin32.cpp). Sockets stay blocking;
+// the waits take a timeout, so that a server looks at its stop flag between two of them. No call
+// raises a signal, and no socket is inherited by a child process.
 #pragma once
 
 #include <chrono>
@@ -25,8 +25,9 @@ inline constexpr SocketHandle kNoSocket = -1;
 // port are refused while it lives. Throws std::runtime_error, its message
 // starting with `owner`, when that fails.
 SocketHandle BindLoopback(bool listening, uint16_t& port, const char* owner);
-// A connection to 127.0.0.1:`port`; kNoSocket when refused or failed.
-SocketHandle ConnectLoopback(uint16_t port);
+// A connection to `address`:`port`, `address` an IPv4 one in 127.0.0.0/8;
+// kNoSocket when refused or failed, or for any other address.
+SocketHandle ConnectLoopback(uint16_t port, const char* address = "127.0.0.1");
 // The next connection of a listening socket; kNoSocket when there is none.
 SocketHandle AcceptConnection(SocketHandle listening);
 

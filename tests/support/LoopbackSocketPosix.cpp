@@ -8,19 +8,12 @@
 #include <stdexcept>
 #include <string>
 
+#include "LoopbackAddress.h"
 #include "LoopbackSocket.h"
 
 namespace RESTClient::test {
 
 namespace {
-
-sockaddr_in LoopbackAddress(uint16_t port) {
-  sockaddr_in address{};
-  address.sin_family = AF_INET;
-  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  address.sin_port = htons(port);
-  return address;
-}
 
 Readiness WaitFor(SocketHandle socket, short events, std::chrono::milliseconds timeout) {
   pollfd p{socket, events, 0};
@@ -40,7 +33,7 @@ SocketHandle BindLoopback(bool listening, uint16_t& port, const char* owner) {
     const int yes = 1;
     setsockopt(socketFd, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
   }
-  sockaddr_in address = LoopbackAddress(0);
+  sockaddr_in address = *LoopbackAddress("127.0.0.1", 0);
   socklen_t length = sizeof address;
   if (bind(socketFd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
       (listening && listen(socketFd, 64) != 0) ||
@@ -52,11 +45,11 @@ SocketHandle BindLoopback(bool listening, uint16_t& port, const char* owner) {
   return socketFd;
 }
 
-SocketHandle ConnectLoopback(uint16_t port) {
+SocketHandle ConnectLoopback(uint16_t port, const char* address) {
   const SocketHandle socketFd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
   if (socketFd < 0) return kNoSocket;
-  const sockaddr_in address = LoopbackAddress(port);
-  if (connect(socketFd, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0) {
+  const std::optional<sockaddr_in> peer = LoopbackAddress(address, port);
+  if (!peer || connect(socketFd, reinterpret_cast<const sockaddr*>(&*peer), sizeof *peer) != 0) {
     close(socketFd);
     return kNoSocket;
   }

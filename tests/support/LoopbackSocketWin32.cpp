@@ -13,6 +13,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "LoopbackAddress.h"
 #include "LoopbackSocket.h"
 
 namespace RESTClient::test {
@@ -34,14 +35,6 @@ SOCKET NewTcpSocket() {
   StartWinsock();
   return WSASocketW(AF_INET, SOCK_STREAM, IPPROTO_TCP, nullptr, 0,
                     WSA_FLAG_OVERLAPPED | WSA_FLAG_NO_HANDLE_INHERIT);
-}
-
-sockaddr_in LoopbackAddress(uint16_t port) {
-  sockaddr_in address{};
-  address.sin_family = AF_INET;
-  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  address.sin_port = htons(port);
-  return address;
 }
 
 int LengthOf(std::size_t size) {
@@ -90,7 +83,7 @@ SocketHandle BindLoopback(bool listening, uint16_t& port, const char* owner) {
   const SOCKET socketHandle = NewTcpSocket();
   if (socketHandle == INVALID_SOCKET)
     throw std::runtime_error(std::string(owner) + ": socket failed");
-  sockaddr_in address = LoopbackAddress(0);
+  sockaddr_in address = *LoopbackAddress("127.0.0.1", 0);
   int length = sizeof address;
   if (bind(socketHandle, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0 ||
       (listening && listen(socketHandle, 64) != 0) ||
@@ -102,11 +95,12 @@ SocketHandle BindLoopback(bool listening, uint16_t& port, const char* owner) {
   return socketHandle;
 }
 
-SocketHandle ConnectLoopback(uint16_t port) {
+SocketHandle ConnectLoopback(uint16_t port, const char* address) {
   const SOCKET socketHandle = NewTcpSocket();
   if (socketHandle == INVALID_SOCKET) return kNoSocket;
-  const sockaddr_in address = LoopbackAddress(port);
-  if (connect(socketHandle, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0) {
+  const std::optional<sockaddr_in> peer = LoopbackAddress(address, port);
+  if (!peer ||
+      connect(socketHandle, reinterpret_cast<const sockaddr*>(&*peer), sizeof *peer) != 0) {
     closesocket(socketHandle);
     return kNoSocket;
   }

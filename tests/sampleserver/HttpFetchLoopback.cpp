@@ -1,14 +1,17 @@
-// One exchange per connection over Winsock: the request as it is told, the
-// response read by its Content-Length, chunks, or to the end of the
-// connection; interim (1xx) answers are skipped.
-#include <winsock2.h>
-#include <ws2tcpip.h>
-
+// One exchange per connection over the tests' loopback sockets: the request
+// as it is told, the response read by its Content-Length, chunks, or to the
+// end of the connection; interim (1xx) answers are skipped. The servers it
+// reaches listen on IPv4 loopback addresses.
 #include <algorithm>
+#include <charconv>
 #include <chrono>
-#include <stdexcept>
+#include <cstdint>
+#include <string>
+#include <system_error>
 
 #include "HttpFetch.h"
+#include "WireReader.h"
+#include "support/LoopbackSocket.h"
 
 namespace RESTClient::sampleserver::test {
 
@@ -18,13 +21,13 @@ using Clock = std::chrono::steady_clock;
 constexpr auto kTimeLimit = std::chrono::seconds(60);
 
 struct Target {
-  std::string host;  // without brackets
+  std::string host;
   std::string hostAndPort;
-  std::string port;
+  uint16_t port = 0;
   std::string pathAndQuery;
 };
 
-// "http://HOST:PORT/PATH?QUERY", HOST an address ([::1] in brackets).
+// "http://HOST:PORT/PATH?QUERY", HOST an IPv4 address.
 std::optional<Target> ParseUrl(const std::string& url) {
   constexpr std::string_view kScheme = "http://";
   if (!url.starts_with(kScheme)) return std::nullopt;
@@ -35,102 +38,50 @@ std::optional<Target> ParseUrl(const std::string& url) {
   const size_t colon = target.hostAndPort.rfind(':');
   if (colon == std::string::npos) return std::nullopt;
   target.host = target.hostAndPort.substr(0, colon);
-  target.port = target.hostAndPort.substr(colon + 1);
-  if (target.host.starts_with('[') && target.host.ends_with(']')) {
-    target.host = target.host.substr(1, target.host.size() - 2);
+  const std::string_view port = std::string_view(target.hostAndPort).substr(colon + 1);
+  const auto [end, error] = std::from_chars(port.data(), port.data() + port.size(), target.port);
+  if (error != std::errc() || end != port.data() + port.size() || target.port == 0) {
+    return std::nullopt;
   }
   return target;
 }
 
+// A connection whose reads end at the exchange's time limit.
 class Connection {
  public:
-  explicit Connection(const Target& target) : deadline_(Clock::now() + kTimeLimit) {
-    static const bool started = [] {
-      WSADATA data;
-      return WSAStartup(MAKEWORD(2, 2), &data) == 0;
-    }();
-    if (!started) return;
-    addrinfo hints{};
-    hints.ai_family = AF_UNSPEC;
-    hints.ai_socktype = SOCK_STREAM;
-    hints.ai_flags = AI_NUMERICHOST | AI_NUMERICSERV;
-    addrinfo* found = nullptr;
-    if (getaddrinfo(target.host.c_str(), target.port.c_str(), &hints, &found) != 0) return;
-    socket_ = socket(found->ai_family, found->ai_socktype, found->ai_protocol);
-    if (socket_ != INVALID_SOCKET &&
-        connect(socket_, found->ai_addr, static_cast<int>(found->ai_addrlen)) != 0) {
-      closesocket(socket_);
-      socket_ = INVALID_SOCKET;
-    }
-    freeaddrinfo(found);
-  }
+  explicit Connection(const Target& target)
+      : socket_(RESTClient::test::ConnectLoopback(target.port, target.host.c_str())),
+        deadline_(Clock::now() + kTimeLimit),
+        reader_([this](std::string& buffer) { return fill(buffer); }) {}
   ~Connection() {
-    if (socket_ != INVALID_SOCKET) closesocket(socket_);
+    if (connected()) RESTClient::test::CloseSocket(socket_);
   }
   Connection(const Connection&) = delete;
   Connection& operator=(const Connection&) = delete;
 
-  bool connected() const { return socket_ != INVALID_SOCKET; }
-
-  bool send(std::string_view bytes) {
-    while (!bytes.empty()) {
-      const int sent = ::send(socket_, bytes.data(), static_cast<int>(bytes.size()), 0);
-      if (sent <= 0) return false;
-      bytes.remove_prefix(static_cast<size_t>(sent));
-    }
-    return true;
-  }
-
-  std::optional<std::string> line() {
-    for (;;) {
-      const size_t end = buffer_.find('\n');
-      if (end != std::string::npos) {
-        std::string text = buffer_.substr(0, end);
-        buffer_.erase(0, end + 1);
-        if (!text.empty() && text.back() == '\r') text.pop_back();
-        return text;
-      }
-      if (!fill()) return std::nullopt;
-    }
-  }
-
-  std::optional<std::string> exactly(size_t count) {
-    while (buffer_.size() < count) {
-      if (!fill()) return std::nullopt;
-    }
-    std::string bytes = buffer_.substr(0, count);
-    buffer_.erase(0, count);
-    return bytes;
-  }
-
-  std::string rest() {
-    while (fill()) {
-    }
-    return std::exchange(buffer_, {});
-  }
+  bool connected() const { return socket_ != RESTClient::test::kNoSocket; }
+  bool send(std::string_view bytes) { return RESTClient::test::SendAll(socket_, bytes); }
+  WireReader& reader() { return reader_; }
 
  private:
   // False at the end of the stream, on a failure or past the time limit.
-  bool fill() {
+  bool fill(std::string& buffer) {
     const auto left =
-        std::chrono::duration_cast<std::chrono::microseconds>(deadline_ - Clock::now());
-    if (left.count() <= 0) return false;
-    fd_set readable;
-    FD_ZERO(&readable);
-    FD_SET(socket_, &readable);
-    timeval wait{static_cast<long>(left.count() / 1000000),
-                 static_cast<long>(left.count() % 1000000)};
-    if (select(0, &readable, nullptr, nullptr, &wait) <= 0) return false;
+        std::chrono::duration_cast<std::chrono::milliseconds>(deadline_ - Clock::now());
+    if (left.count() <= 0 ||
+        RESTClient::test::WaitReadable(socket_, left) != RESTClient::test::Readiness::Ready) {
+      return false;
+    }
     char chunk[16384];
-    const int got = recv(socket_, chunk, sizeof chunk, 0);
+    const std::ptrdiff_t got = RESTClient::test::Receive(socket_, chunk, sizeof chunk);
     if (got <= 0) return false;
-    buffer_.append(chunk, static_cast<size_t>(got));
+    buffer.append(chunk, static_cast<size_t>(got));
     return true;
   }
 
-  SOCKET socket_ = INVALID_SOCKET;
+  RESTClient::test::SocketHandle socket_;
   Clock::time_point deadline_;
-  std::string buffer_;
+  WireReader reader_;
 };
 
 bool HasField(const std::vector<HeaderField>& fields, std::string_view name) {
@@ -139,32 +90,32 @@ bool HasField(const std::vector<HeaderField>& fields, std::string_view name) {
   });
 }
 
-std::optional<std::string> ChunkedBody(Connection& connection) {
+std::optional<std::string> ChunkedBody(WireReader& reader) {
   std::string body;
   for (;;) {
-    const std::optional<std::string> sizeLine = connection.line();
+    const std::optional<std::string> sizeLine = reader.line();
     if (!sizeLine) return std::nullopt;
     const size_t size = std::stoul(sizeLine->substr(0, sizeLine->find(';')), nullptr, 16);
     if (size == 0) {
       while (true) {
-        const std::optional<std::string> trailer = connection.line();
+        const std::optional<std::string> trailer = reader.line();
         if (!trailer || trailer->empty()) return body;
       }
     }
-    const std::optional<std::string> data = connection.exactly(size + 2);
+    const std::optional<std::string> data = reader.exactly(size + 2);
     if (!data) return std::nullopt;
     body.append(*data, 0, size);
   }
 }
 
 // The status line and fields of one answer; false when none came whole.
-bool ReadHead(Connection& connection, Fetched& fetched) {
-  const std::optional<std::string> statusLine = connection.line();
+bool ReadHead(WireReader& reader, Fetched& fetched) {
+  const std::optional<std::string> statusLine = reader.line();
   if (!statusLine || !statusLine->starts_with("HTTP/") || statusLine->size() < 12) return false;
   fetched.status = std::stol(statusLine->substr(9, 3));
   fetched.headers.clear();
   for (;;) {
-    const std::optional<std::string> field = connection.line();
+    const std::optional<std::string> field = reader.line();
     if (!field) return false;
     if (field->empty()) return true;
     const size_t colon = field->find(':');
@@ -196,17 +147,17 @@ Fetched Send(const Fetch& fetch) {
 
   Fetched answer;
   do {
-    if (!ReadHead(connection, answer)) return fetched;
+    if (!ReadHead(connection.reader(), answer)) return fetched;
   } while (answer.status >= 100 && answer.status < 200);
   std::optional<std::string> body = std::string();
   if (fetch.method != "HEAD" && answer.status != 204 && answer.status != 304) {
     if (const std::optional<std::string> coding = answer.header("Transfer-Encoding");
         coding && EqualsIgnoringCase(*coding, "chunked")) {
-      body = ChunkedBody(connection);
+      body = ChunkedBody(connection.reader());
     } else if (const std::optional<std::string> length = answer.header("Content-Length")) {
-      body = connection.exactly(std::stoul(*length));
+      body = connection.reader().exactly(std::stoul(*length));
     } else {
-      body = connection.rest();
+      body = connection.reader().rest();
     }
   }
   if (!body) return fetched;
