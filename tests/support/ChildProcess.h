@@ -1,13 +1,14 @@
 // Programs under test, run as child processes with pipes for their standard
 // streams: posix_spawn on Linux (ChildProcessPosix.cpp), CreateProcessW on
-// Windows (ChildProcessWin32.cpp). Children get the environment of the tests
-// without proxy variables, so that nothing they send leaves 127.0.0.1, and
+// Windows (ChildProcessWin32.cpp); what the two share, in ChildProcess.cpp. Children get the
+// environment of the tests without proxy variables, so that nothing they send leaves 127.0.0.1, and
 // without the RESTCLIENT_ variables of whoever runs the tests. Arguments and
 // the program's path are UTF-8; on Windows they reach the child as UTF-16,
 // its command line quoted so that it parses back into the same arguments.
 #pragma once
 
 #include <chrono>
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <thread>
@@ -65,6 +66,10 @@ class RunningProgram {
   // Ends the child at once (SIGKILL, TerminateProcess).
   void kill();
   int waitForExit();
+  // The next bytes of its stdout into `buffer`: their count, 0 at the end.
+  size_t readOutput(char* buffer, size_t capacity);
+  // All of its stderr, once it has ended.
+  std::string collectErrors();
 
 #if defined(_WIN32)
   void* process_ = nullptr;  // HANDLE

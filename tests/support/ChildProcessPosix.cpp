@@ -249,19 +249,11 @@ RunningProgram::~RunningProgram() {
   unlink(errPath_.c_str());
 }
 
-std::optional<std::string> RunningProgram::readLine() {
+size_t RunningProgram::readOutput(char* buffer, size_t capacity) {
   for (;;) {
-    const size_t end = pending_.find('\n');
-    if (end != std::string::npos) {
-      std::string line = pending_.substr(0, end);
-      pending_.erase(0, end + 1);
-      return line;
-    }
-    char chunk[4096];
-    const ssize_t got = read(outFd_, chunk, sizeof chunk);
+    const ssize_t got = read(outFd_, buffer, capacity);
     if (got < 0 && errno == EINTR) continue;
-    if (got <= 0) return std::nullopt;
-    pending_.append(chunk, static_cast<size_t>(got));
+    return got > 0 ? static_cast<size_t>(got) : 0;
   }
 }
 
@@ -280,17 +272,11 @@ int RunningProgram::waitForExit() {
   return exitCode;
 }
 
-ProgramResult RunningProgram::wait() {
-  ProgramResult result;
-  result.exitCode = waitForExit();
-  while (std::optional<std::string> line = readLine()) result.out += *line + "\n";
-  result.out += pending_;
-  pending_.clear();
+std::string RunningProgram::collectErrors() {
   std::ifstream err(errPath_);
   std::ostringstream text;
   text << err.rdbuf();
-  result.err = text.str();
-  return result;
+  return text.str();
 }
 
 }  // namespace RESTClient::test

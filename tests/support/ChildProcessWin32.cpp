@@ -292,22 +292,11 @@ RunningProgram::~RunningProgram() {
   if (errPipe_ != nullptr) CloseHandle(errPipe_);
 }
 
-std::optional<std::string> RunningProgram::readLine() {
-  for (;;) {
-    const size_t end = pending_.find('\n');
-    if (end != std::string::npos) {
-      std::string line = pending_.substr(0, end);
-      pending_.erase(0, end + 1);
-      return line;
-    }
-    char chunk[4096];
-    DWORD got = 0;
-    if (outPipe_ == nullptr || !ReadFile(outPipe_, chunk, sizeof chunk, &got, nullptr) ||
-        got == 0) {
-      return std::nullopt;
-    }
-    pending_.append(chunk, got);
-  }
+size_t RunningProgram::readOutput(char* buffer, size_t capacity) {
+  DWORD got = 0;
+  const DWORD most = static_cast<DWORD>(std::min<size_t>(capacity, 1 << 20));
+  if (outPipe_ == nullptr || !ReadFile(outPipe_, buffer, most, &got, nullptr)) return 0;
+  return got;
 }
 
 void RunningProgram::kill() {
@@ -333,15 +322,9 @@ int RunningProgram::waitForExit() {
   return exitCode;
 }
 
-ProgramResult RunningProgram::wait() {
-  ProgramResult result;
-  result.exitCode = waitForExit();
-  while (std::optional<std::string> line = readLine()) result.out += *line + "\n";
-  result.out += pending_;
-  pending_.clear();
+std::string RunningProgram::collectErrors() {
   if (errReader_.joinable()) errReader_.join();
-  result.err = err_;
-  return result;
+  return err_;
 }
 
 }  // namespace RESTClient::test
