@@ -1,6 +1,7 @@
 // The seam between the component and the library that speaks HTTP.
-// CurlTokenEndpoint.cpp implements it with libcurl; a WinHTTP backend can
-// implement the same declaration for the Windows build.
+// CurlTokenEndpoint.cpp implements it with libcurl (Linux);
+// ExchangeTokenEndpoint.cpp on the transport's HTTP exchange, WinHTTP there
+// (Windows).
 //
 // What every backend must do:
 // - send one POST to `url` with exactly the given header lines, in order,
