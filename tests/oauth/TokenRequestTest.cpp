@@ -1,12 +1,12 @@
 // The host's TokenRequest: texts (unset, empty, set), values by position,
 // options with their refused values, the extra lists, and that texts
 // handed out stay valid while other values change.
-#include <dlfcn.h>
 
 #include <limits>
 
 #include "OAuthFixture.h"
 #include "restclient/RestClientModule.h"
+#include "support/LibraryEntry.h"
 
 namespace RESTClient::test {
 namespace {
@@ -188,9 +188,8 @@ TEST(TokenRequest, OptionsAcceptTheirValuesAndRefuseOthersUnchanged) {
 }
 
 TEST(TokenRequest, TheSecureProtocolMessageIsTheTokenRequestOne) {
-  void* module = dlopen(RESTCLIENTDLL_PATH, RTLD_NOW | RTLD_LOCAL);
-  ASSERT_NE(module, nullptr) << dlerror();
-  const auto loadIdString = reinterpret_cast<LoadIDStringFunction>(dlsym(module, "LoadIDString"));
+  const auto loadIdString =
+      LoadLibraryEntry<LoadIDStringFunction>(RESTCLIENTDLL_PATH, "LoadIDString");
   ASSERT_NE(loadIdString, nullptr);
   EXPECT_EQ(
       std::u16string(loadIdString(kSecureProtocolOutOfRangeMessageId)),

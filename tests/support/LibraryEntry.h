@@ -4,40 +4,14 @@
 // failure is reported as a test failure and gives null.
 #pragma once
 
-#include <gtest/gtest.h>
-
-#if defined(_WIN32)
-#include <windows.h>
-
-#include <string>
-#else
-#include <dlfcn.h>
-#endif
-
 namespace RESTClient::test {
+
+// The address of `entry` in the library at `path`, or null.
+void* LoadLibraryEntryAddress(const char* path, const char* entry);
 
 template <class Function>
 Function LoadLibraryEntry(const char* path, const char* entry) {
-#if defined(_WIN32)
-  // Test paths are ASCII (the build directory).
-  const std::wstring widePath(path, path + std::char_traits<char>::length(path));
-  HMODULE library = LoadLibraryW(widePath.c_str());
-  if (library == nullptr) {
-    ADD_FAILURE() << "LoadLibraryW " << path << ": error " << GetLastError();
-    return nullptr;
-  }
-  auto function =
-      reinterpret_cast<Function>(reinterpret_cast<void*>(GetProcAddress(library, entry)));
-#else
-  void* library = dlopen(path, RTLD_NOW | RTLD_LOCAL);
-  if (library == nullptr) {
-    ADD_FAILURE() << "dlopen " << path << ": " << dlerror();
-    return nullptr;
-  }
-  auto function = reinterpret_cast<Function>(dlsym(library, entry));
-#endif
-  if (function == nullptr) ADD_FAILURE() << path << " has no entry " << entry;
-  return function;
+  return reinterpret_cast<Function>(LoadLibraryEntryAddress(path, entry));
 }
 
 }  // namespace RESTClient::test
