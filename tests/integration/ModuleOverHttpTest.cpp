@@ -12,6 +12,7 @@
 #include "restclient/TransportFailure.h"
 #include "restclient/TransportOptions.h"
 #include "support/LoopbackServer.h"
+#include "support/SentHeaderLines.h"
 #include "support/WideText.h"
 
 namespace RESTClient {
@@ -44,15 +45,8 @@ class ModuleOverHttp : public ::testing::Test {
     return client->SetRequestHeader(WideString(name), WideString(value), replace);
   }
 
-  // The header lines the host set, as the server received them: without
-  // the ones the transport adds for HTTP itself (Host, User-Agent).
-  std::vector<HeaderField> HostHeaders() const {
-    std::vector<HeaderField> fields;
-    for (const auto& field : server.last().headers) {
-      if (field.name != "Host" && field.name != "User-Agent") fields.push_back(field);
-    }
-    return fields;
-  }
+  // The header lines the host set, as the server received them.
+  std::vector<HeaderField> HostHeaders() const { return LinesBesidesTheTransports(server.last()); }
 
   LoopbackServer server;
   IRestClient* client = nullptr;

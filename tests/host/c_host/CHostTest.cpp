@@ -14,6 +14,7 @@
 #include "restclient/WideString.h"
 #include "support/ChildProcess.h"
 #include "support/LoopbackServer.h"
+#include "support/SentHeaderLines.h"
 #include "support/SlotTable.h"
 
 namespace RESTClient::test {
@@ -73,11 +74,7 @@ std::vector<std::string> Lines(const std::string& text) {
 }
 
 std::vector<HeaderField> HostHeaders(const RecordedRequest& request) {
-  std::vector<HeaderField> fields;
-  for (const HeaderField& field : request.headers) {
-    if (field.name != "Host" && field.name != "User-Agent") fields.push_back(field);
-  }
-  return fields;
+  return LinesBesidesTheTransports(request);
 }
 
 TEST(CHost, DrivesTheModuleThroughItsTable) {

@@ -10,6 +10,7 @@
 #include "RestclientProgram.h"
 #include "TempFile.h"
 #include "support/LoopbackServer.h"
+#include "support/SentHeaderLines.h"
 
 namespace RESTClient::test {
 namespace {
@@ -17,13 +18,7 @@ namespace {
 class RestclientRequest : public ::testing::Test {
  protected:
   // The request headers without the ones the transport adds for HTTP itself.
-  std::vector<HeaderField> GivenHeaders() const {
-    std::vector<HeaderField> fields;
-    for (const HeaderField& field : server.last().headers) {
-      if (field.name != "Host" && field.name != "User-Agent") fields.push_back(field);
-    }
-    return fields;
-  }
+  std::vector<HeaderField> GivenHeaders() const { return LinesBesidesTheTransports(server.last()); }
 
   ProgramResult Run(std::vector<std::string> arguments, const RunSettings& settings = {}) {
     arguments.push_back(server.url("/target?q=1"));
