@@ -181,6 +181,10 @@ CURLcode CurlExchange::SetUp(CURL* h, const ExchangeRequest& request, const Hop&
                          static_cast<long>(kTransportLowSpeedBytesPerSecond)));
     set(curl_easy_setopt(h, CURLOPT_LOW_SPEED_TIME, static_cast<long>(options.lowSpeedSeconds)));
   }
+  if (!options.reuseConnections) {
+    set(curl_easy_setopt(h, CURLOPT_FRESH_CONNECT, 1L));
+    set(curl_easy_setopt(h, CURLOPT_FORBID_REUSE, 1L));
+  }
   set(curl_easy_setopt(h, CURLOPT_URL, hop.chain.url().c_str()));
   set(curl_easy_setopt(h, CURLOPT_HTTPHEADER, headerList_.get()));
 

@@ -1,6 +1,7 @@
 // The seam between the transport object (CHttpClient) and the library that
-// speaks HTTP. CurlExchange.cpp implements it with libcurl; a WinHTTP
-// backend can implement the same declarations for the Windows build.
+// speaks HTTP: CurlExchange.cpp implements it with libcurl (Linux),
+// WinHttpExchange.cpp with WinHTTP (Windows, where the OAuth component's
+// token requests go through it too).
 //
 // What every backend must do (CHttpClient relies on it):
 // - send exactly the given method, URL and header lines, in order, plus
@@ -8,7 +9,9 @@
 //   Content-Length when `hasBody` (unless a "Content-Length" line is given);
 //   a header with an empty value goes out as "Name:";
 // - keep one connection alive from one exchange to the next where the
-//   server allows it;
+//   server allows it, unless `reuseConnections` is false: then every request
+//   goes on a new connection that no other request uses, not even one of
+//   another object;
 // - verify the TLS peer and host name always;
 // - follow redirects for http and https only, at most
 //   kTransportMaxRedirects, as browsers do: POST becomes GET without body on
@@ -60,6 +63,7 @@ struct ExchangeOptions {
   int32_t connectTimeoutSeconds = 30;  // connecting alone
   int32_t lowSpeedSeconds = 60;        // stalled this long: fail; 0 = no check
   bool followRedirects = true;         // false: a redirect is the response
+  bool reuseConnections = true;        // false: a connection of its own for each request
 };
 
 // One header field of a response as received (bytes, no line break).

@@ -63,9 +63,8 @@ std::string RemoveDotSegments(std::string_view input) {
   while (!input.empty()) {
     if (input.substr(0, 3) == "../") {
       input.remove_prefix(3);
-    } else if (input.substr(0, 2) == "./") {
-      input.remove_prefix(2);
-    } else if (input.substr(0, 3) == "/./") {
+    } else if (input.substr(0, 2) == "./" || input.substr(0, 3) == "/./") {
+      // "./" goes, and "/./" becomes "/".
       input.remove_prefix(2);
     } else if (input == "/.") {
       input = "/";

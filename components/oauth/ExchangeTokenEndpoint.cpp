@@ -70,6 +70,12 @@ int32_t PostToTokenEndpoint(const EndpointRequest& request, EndpointAnswer& answ
   options.responseLimit = kOAuthAnswerLimit;
   options.connectTimeoutSeconds = kOAuthConnectTimeoutSeconds;
   options.followRedirects = false;
+  // A connection of its own, closed after the request: WinHTTP under Wine
+  // keeps the idle connections of every session of the process in one pool,
+  // where the next token request would find this one.
+  options.reuseConnections = false;
+  // The time-out alone bounds a token exchange, as on Linux.
+  options.lowSpeedSeconds = 0;
 
   transport::ExchangeResponse response;
   const int32_t result = OAuthValueOf(exchange->Perform(post, options, response));

@@ -44,6 +44,14 @@ TEST(KeptConnection, UnaskedBytesAreNoAnswerToTheNextRequest) {
   ASSERT_EQ(client->SendNoBody(u"GET", Widen(url).c_str()), 1);
   // Long enough for the unasked bytes to arrive before the next request.
   std::this_thread::sleep_for(milliseconds(300));
+  if (kOnWinHttp) {
+    // WinHTTP lets no one look at a kept connection before a request: the
+    // next request goes out on it and reads the unasked bytes, which begin
+    // with no status line ("tHTTP/1.1 ..."). It fails, and the connection
+    // goes with it.
+    EXPECT_EQ(client->SendNoBody(u"GET", Widen(server.url("/refused")).c_str()),
+              kTransportMalformedResponse);
+  }
   ASSERT_EQ(client->SendNoBody(u"GET", Widen(server.url("/next")).c_str()), 1);
   const uint8_t* bytes = nullptr;
   uint32_t count = 0;

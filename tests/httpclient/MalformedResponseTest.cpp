@@ -21,10 +21,23 @@ std::string Repeated(std::string_view piece, size_t count) {
 
 const std::string kChunkedHead = "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n";
 
+// What a row answers where the transport is WinHTTP (kOnWinHttp), when that
+// differs: WinHTTP reads the head and the chunks itself, and Wine's takes
+// some answers apart otherwise than libcurl and this component do.
+constexpr int32_t kAsWithLibcurl = 0;
+
 struct Refused {
   const char* name;
   std::string answer;
   int32_t expected;
+  int32_t onWinHttp = kAsWithLibcurl;  // 1: WinHTTP reads it as a response
+  // What the next request on the connection answers where the transport is
+  // WinHTTP: 1, unless WinHTTP left bytes of this answer there.
+  int32_t nextOnWinHttp = 1;
+
+  int32_t Expected() const {
+    return kOnWinHttp && onWinHttp != kAsWithLibcurl ? onWinHttp : expected;
+  }
 };
 
 std::ostream& operator<<(std::ostream& out, const Refused& row) {
@@ -64,18 +77,25 @@ const Refused kRefused[] = {
     {"NulInTheHead", "HTTP/1.1 200 OK\r\nX-Nul: a\0b\r\nContent-Length: 2\r\n\r\nok"s,
      kTransportMalformedResponse},
     // Chunks that are none.
-    {"ChunkSizeNotHex", kChunkedHead + "zz\r\nab\r\n0\r\n\r\n", kTransportMalformedResponse},
+    // Wine's WinHTTP fails the read of a chunk size that is none with an
+    // error of its own (ERROR_INSUFFICIENT_BUFFER).
+    {"ChunkSizeNotHex", kChunkedHead + "zz\r\nab\r\n0\r\n\r\n", kTransportMalformedResponse,
+     kTransportFailed},
     {"ChunkSizeTooLong", kChunkedHead + "10000000000000000\r\nab\r\n0\r\n\r\n",
-     kTransportMalformedResponse},
-    {"ChunkLongerThanItsSize", kChunkedHead + "2\r\nabc\r\n0\r\n\r\n", kTransportMalformedResponse},
+     kTransportMalformedResponse, kTransportFailed},
+    // Wine's WinHTTP takes the chunk's two bytes and drops what follows.
+    {"ChunkLongerThanItsSize", kChunkedHead + "2\r\nabc\r\n0\r\n\r\n", kTransportMalformedResponse,
+     1},
     // Over the head limits: one line, all lines, interim answers, trailers.
+    // Wine's WinHTTP cuts a header line after 1459 bytes, drops the rest of
+    // it and reads on, so no line it hands over is over the limit.
     {"OneMegabyteHeaderLine",
      "HTTP/1.1 200 OK\r\nX-Big: " + std::string(1 << 20, 'a') + "\r\nContent-Length: 0\r\n\r\n",
-     kTransportResponseHeadTooLarge},
+     kTransportResponseHeadTooLarge, 1},
     {"HeaderLineOverOurLimitButNotLibcurls",
      "HTTP/1.1 200 OK\r\nX-Big: " + std::string(kTransportMaxHeaderLineBytes, 'a') +
          "\r\nContent-Length: 0\r\n\r\n",
-     kTransportResponseHeadTooLarge},
+     kTransportResponseHeadTooLarge, 1},
     {"HeadOverItsLimit",
      "HTTP/1.1 200 OK\r\n" + Repeated("X-Many: " + std::string(56, 'v') + "\r\n", 4200) +
          "Content-Length: 0\r\n\r\n",
@@ -83,18 +103,22 @@ const Refused kRefused[] = {
     {"HundredThousandHeaders",
      "HTTP/1.1 200 OK\r\n" + Repeated("X-H: v\r\n", 100000) + "Content-Length: 0\r\n\r\n",
      kTransportResponseHeadTooLarge},
+    // Wine's WinHTTP reads no interim answer at all.
     {"OneInterimAnswerTooMany",
      Repeated("HTTP/1.1 100 Continue\r\n\r\n", kTransportMaxInterimAnswers + 1) +
          "HTTP/1.1 200 OK\r\nContent-Length: 2\r\n\r\nok",
-     kTransportResponseHeadTooLarge},
+     kTransportResponseHeadTooLarge, kTransportMalformedResponse},
     {"HundredThousandInterimAnswers",
      Repeated("HTTP/1.1 100 Continue\r\n\r\n", 100000) +
          "HTTP/1.1 200 OK\r\nContent-Length: 2\r\n\r\nok",
-     kTransportResponseHeadTooLarge},
+     kTransportResponseHeadTooLarge, kTransportMalformedResponse},
+    // WinHTTP reads past the trailers itself, without a limit of ours; Wine's
+    // leaves the rest of a long trailer section on the connection, where the
+    // next answer is then read from (and the connection goes with it).
     {"TrailersOverTheHeadLimit",
      kChunkedHead + "2\r\nab\r\n0\r\n" + Repeated("X-T: " + std::string(59, 't') + "\r\n", 4200) +
          "\r\n",
-     kTransportResponseHeadTooLarge},
+     kTransportResponseHeadTooLarge, 1, kTransportMalformedResponse},
 };
 
 class RefusedAnswers : public TransportTest, public ::testing::WithParamInterface<Refused> {};
@@ -108,11 +132,20 @@ TEST_P(RefusedAnswers, FailWithTheirValueAndTheObjectGoesOn) {
   answer.raw = row.answer;
   server.enqueue(answer);
   const int32_t result = Get("/refused");
-  EXPECT_EQ(result, row.expected) << TransportFailureText(result);
-  EXPECT_EQ(client->GetStatusCode(), 0);
-  EXPECT_EQ(ResponseBlock(), u"");
-  EXPECT_EQ(ResponseBody(), "");
+  EXPECT_EQ(result, row.Expected()) << TransportFailureText(result);
+  if (row.Expected() != 1) {
+    EXPECT_EQ(client->GetStatusCode(), 0);
+    EXPECT_EQ(ResponseBlock(), u"");
+    EXPECT_EQ(ResponseBody(), "");
+  }
 
+  if (kOnWinHttp && row.nextOnWinHttp != 1) {
+    // Answered by what was left on the connection, maybe before the server
+    // has read the request: its answer must not take the next one's.
+    const size_t before = server.requestCount();
+    EXPECT_EQ(Get("/spoiled"), row.nextOnWinHttp);
+    ASSERT_TRUE(server.waitForRequests(before + 1, std::chrono::seconds(10)));
+  }
   server.enqueue(ScriptedResponse::Text(200, "after"));
   ASSERT_EQ(Get("/after"), 1);
   EXPECT_EQ(client->GetStatusCode(), 200);
@@ -128,6 +161,7 @@ struct Read {
   int32_t status;
   std::u16string headerBlock;
   std::string body;
+  int32_t onWinHttp = 1;  // what the send answers where the transport is WinHTTP
 };
 
 std::ostream& operator<<(std::ostream& out, const Read& row) {
@@ -146,8 +180,9 @@ const Read kRead[] = {
     {"ChunkSizeInCapitals", kChunkedHead + "A\r\n0123456789\r\n0\r\n\r\n", 200,
      u"Transfer-Encoding: chunked", "0123456789"},
     // A folded line further down continues the field before it.
+    // (Wine's WinHTTP ends the head at a folded line, short of its end.)
     {"FoldedSecondLine", "HTTP/1.1 200 OK\r\nX-A: 1\r\n  more\r\nContent-Length: 2\r\n\r\nok", 200,
-     u"X-A: 1 more\r\nContent-Length: 2", "ok"},
+     u"X-A: 1 more\r\nContent-Length: 2", "ok", kTransportMalformedResponse},
     // RFC 9112 2.2: a bare CR in a field is read as a blank.
     {"BareCrInAValue", "HTTP/1.1 200 OK\r\nX-Cr: a\rb\r\nContent-Length: 2\r\n\r\nok", 200,
      u"X-Cr: a b\r\nContent-Length: 2", "ok"},
@@ -155,11 +190,13 @@ const Read kRead[] = {
      u"X-Lf: a\r\nContent-Length: 2", "ok"},
     {"HighestStatus", "HTTP/1.1 999 Top\r\nContent-Length: 2\r\n\r\nok", 999, u"Content-Length: 2",
      "ok"},
-    {"StatusWithoutReason", "HTTP/1.1 204\r\n\r\n", 204, u"", ""},
+    // (Wine's WinHTTP refuses a status line without a reason phrase.)
+    {"StatusWithoutReason", "HTTP/1.1 204\r\n\r\n", 204, u"", "", kTransportMalformedResponse},
+    // (Wine's WinHTTP reads no interim answer at all.)
     {"AsManyInterimAnswersAsAllowed",
      Repeated("HTTP/1.1 100 Continue\r\n\r\n", kTransportMaxInterimAnswers) +
          "HTTP/1.1 200 OK\r\nContent-Length: 2\r\n\r\nok",
-     200, u"Content-Length: 2", "ok"},
+     200, u"Content-Length: 2", "ok", kTransportMalformedResponse},
 };
 
 class ReadAnswers : public TransportTest, public ::testing::WithParamInterface<Read> {};
@@ -170,6 +207,13 @@ TEST_P(ReadAnswers, AreTheirOwnResponseOnly) {
   ScriptedResponse answer;
   answer.raw = row.answer;
   server.enqueue(answer);
+  if (kOnWinHttp && row.onWinHttp != 1) {
+    EXPECT_EQ(Get("/read"), row.onWinHttp);
+    server.enqueue(ScriptedResponse::Text(200, "after"));
+    ASSERT_EQ(Get("/after"), 1);
+    EXPECT_EQ(ResponseBody(), "after");
+    return;
+  }
   ASSERT_EQ(Get("/read"), 1);
   EXPECT_EQ(client->GetStatusCode(), row.status);
   EXPECT_EQ(ResponseBlock(), row.headerBlock);

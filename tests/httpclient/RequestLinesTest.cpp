@@ -79,9 +79,11 @@ TEST_F(RequestLinesTest, OnlyTheComponentsLinesInEveryKindOfRequest) {
     SCOPED_TRACE(Describe(c));
     ASSERT_EQ(Perform(c), 1);
     const RecordedRequest request = server.last();
-    const std::vector<std::string> expected =
+    std::vector<std::string> expected =
         c.bodyGoesOut ? std::vector<std::string>{"Accept", "Content-Length", "Host", "User-Agent"}
                       : std::vector<std::string>{"Accept", "Host", "User-Agent"};
+    for (const HeaderField& line : LibraryLines()) expected.push_back(line.name);
+    std::sort(expected.begin(), expected.end());
     EXPECT_EQ(SortedNames(request), expected) << request.head;
     EXPECT_EQ(request.header("Accept"), "*/*");
     EXPECT_EQ(request.header("User-Agent"), "restclient/0.1");
@@ -94,6 +96,9 @@ TEST_F(RequestLinesTest, OnlyTheComponentsLinesInEveryKindOfRequest) {
 }
 
 // The caller's own Content-Type and Expect go out with a body and without.
+// (The server answers the Expect with "100 Continue" first, an interim
+// answer that WinHTTP, Wine's, cannot read: there the exchange fails once
+// the request is out.)
 TEST_F(RequestLinesTest, TheCallersContentTypeAndExpectGoOutWithOrWithoutABody) {
   ASSERT_EQ(client->AddRequestHeader(u"Content-Type", u"text/plain"), 1);
   ASSERT_EQ(client->AddRequestHeader(u"Expect", u"100-continue"), 1);
@@ -101,7 +106,10 @@ TEST_F(RequestLinesTest, TheCallersContentTypeAndExpectGoOutWithOrWithoutABody) 
        {LinesCase{u"GET", Send::kNoBody, 0, false}, LinesCase{u"POST", Send::kBytes, 4, true},
         LinesCase{u"POST", Send::kNoBody, 0, true}}) {
     SCOPED_TRACE(Describe(c));
-    ASSERT_EQ(Perform(c), 1);
+    const size_t before = server.requestCount();
+    ASSERT_EQ(Perform(c), kOnWinHttp ? kTransportMalformedResponse : 1);
+    // (A failed exchange may end before the server has read the request.)
+    ASSERT_TRUE(server.waitForRequests(before + 1, std::chrono::seconds(10)));
     const RecordedRequest request = server.last();
     EXPECT_EQ(request.headerCount("Content-Type"), 1u) << request.head;
     EXPECT_EQ(request.header("Content-Type"), "text/plain");
@@ -156,7 +164,7 @@ TEST_F(RequestLinesTest, EverySendCarriesTheHeadersAsTheyAreThen) {
   EXPECT_EQ(CallerHeaders(server.last()), std::vector<HeaderField>{});
   EXPECT_EQ(server.last().header("User-Agent"), "restclient/0.1");
   EXPECT_EQ(server.last().header("Accept"), "*/*");
-  EXPECT_EQ(server.last().headers.size(), 3u) << server.last().head;
+  EXPECT_EQ(server.last().headers.size(), 3u + LibraryLines().size()) << server.last().head;
 }
 
 // A redirect to another origin leaves the credentials out of that one

@@ -17,10 +17,12 @@ struct TextCase {
 };
 
 TEST_F(TransportTest, SendTextEncodesInEachEncoding) {
-  // This process never calls setlocale: the ANSI code page is Windows-1252.
+  // This process never calls setlocale: the ANSI code page is Windows-1252
+  // (Wine's is too). What 1252 lacks is '?' on Linux; the system's own
+  // conversion best-fits it (Omega as O).
   const TextCase cases[] = {
       {"ANSI", u"A\u00e9\u20ac", EncodingAnsi, Bytes({'A', 0xE9, 0x80})},
-      {"ANSI, not in 1252", u"\u03a9x", EncodingAnsi, "?x"},
+      {"ANSI, not in 1252", u"\u03a9x", EncodingAnsi, kOnWinHttp ? "Ox" : "?x"},
       {"UTF-16LE", u"A\u00e9\u20ac", EncodingUtf16Le, Bytes({'A', 0, 0xE9, 0, 0xAC, 0x20})},
       {"UTF-8", u"A\u00e9\u20ac", EncodingUtf8, Bytes({'A', 0xC3, 0xA9, 0xE2, 0x82, 0xAC})},
       {"UTF-16BE", u"A\u00e9\u20ac", EncodingUtf16Be, Bytes({0, 'A', 0, 0xE9, 0x20, 0xAC})},

@@ -1,5 +1,6 @@
 #include "TransportFixture.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "support/Environment.h"
@@ -26,6 +27,15 @@ CreateHttpClientFunction TransportFactory() {
     return LoadLibraryEntry<CreateHttpClientFunction>(TQHTTPCLIENT_PATH, "CreateHttpClient");
   }();
   return factory;
+}
+
+std::vector<HeaderField> LibraryLines() {
+  if (kOnWinHttp) return {{"Connection", "Keep-Alive"}};
+  return {};
+}
+
+std::string EmptyValueLine(const std::string& name) {
+  return name + (kOnWinHttp ? ": " : ":");
 }
 
 std::u16string Widen(std::string_view bytes) {
@@ -116,6 +126,8 @@ std::vector<HeaderField> CallerHeaders(const RecordedRequest& request) {
         field.name == "Accept") {
       continue;
     }
+    const std::vector<HeaderField> library = LibraryLines();
+    if (std::find(library.begin(), library.end(), field) != library.end()) continue;
     fields.push_back(field);
   }
   return fields;

@@ -20,6 +20,24 @@ namespace RESTClient::test {
 // The factory of the built tqhttpclient190 library (dlopen once per process).
 CreateHttpClientFunction TransportFactory();
 
+// The Windows build's transport speaks HTTP through WinHTTP (Wine's, where
+// this suite runs), the Linux build's through libcurl. Where WinHTTP cannot
+// behave as libcurl does, a test states what each does, with kOnWinHttp.
+#if defined(_WIN32)
+inline constexpr bool kOnWinHttp = true;
+#else
+inline constexpr bool kOnWinHttp = false;
+#endif
+
+// The header lines that the HTTP library adds to every request on its own
+// and the component cannot keep out: none with libcurl; WinHTTP adds
+// "Connection: Keep-Alive".
+std::vector<HeaderField> LibraryLines();
+
+// The line an empty header value goes out as: "Name:"; WinHTTP writes every
+// line as "Name: value", so "Name: " there.
+std::string EmptyValueLine(const std::string& name);
+
 // Each byte as one UTF-16 unit (ASCII and Latin-1 text).
 std::u16string Widen(std::string_view bytes);
 // The text of a NUL-terminated UTF-16 out-pointer; "<null>" for null.
@@ -49,7 +67,8 @@ class TransportTest : public ::testing::Test {
 };
 
 // The header lines a request carried that the caller set, i.e. without the
-// ones HTTP or the component adds (Host, Content-Length, User-Agent, Accept).
+// ones HTTP, the component or the library adds (Host, Content-Length,
+// User-Agent, Accept, LibraryLines()).
 std::vector<HeaderField> CallerHeaders(const RecordedRequest& request);
 
 }  // namespace RESTClient::test

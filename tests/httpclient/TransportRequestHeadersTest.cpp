@@ -25,7 +25,8 @@ TEST_F(TransportTest, HeadersArriveInOrderWithDuplicates) {
       {"x-lower", "v"}, {"X-Empty", ""}, {"X-Spaced", "a  b"},
   };
   EXPECT_EQ(CallerHeaders(request), expected);
-  EXPECT_NE(request.head.find("\r\nX-Empty:\r\n"), std::string::npos) << request.head;
+  EXPECT_NE(request.head.find("\r\n" + EmptyValueLine("X-Empty") + "\r\n"), std::string::npos)
+      << request.head;
   EXPECT_NE(request.head.find("\r\nX-Spaced: a  b\r\n"), std::string::npos) << request.head;
   // The same headers go with every later send.
   ASSERT_EQ(Get("/again"), 1);
@@ -187,7 +188,7 @@ TEST_F(TransportTest, DefaultHeadersOnlyWhereTheCallerSetNone) {
   EXPECT_EQ(request.header("Host"), "127.0.0.1:" + std::to_string(server.port()));
   EXPECT_EQ(request.header("User-Agent"), "restclient/0.1");
   EXPECT_EQ(request.header("Accept"), "*/*");
-  EXPECT_EQ(request.headers.size(), 3u) << request.head;
+  EXPECT_EQ(request.headers.size(), 3u + LibraryLines().size()) << request.head;
 
   ASSERT_EQ(client->AddRequestHeader(u"user-agent", u"tester/2"), 1);
   ASSERT_EQ(client->AddRequestHeader(u"Accept", u"application/json"), 1);
@@ -213,16 +214,22 @@ TEST_F(TransportTest, BodiesCarryNoHeadersTheCallerDidNotSet) {
   EXPECT_EQ(request.header("Transfer-Encoding"), std::nullopt);
   EXPECT_EQ(request.header("Content-Length"), std::to_string(body.size()));
   EXPECT_EQ(request.header("Accept-Encoding"), std::nullopt);
-  EXPECT_EQ(request.headers.size(), 4u) << request.head;  // Host, UA, Accept, Content-Length
+  // Host, UA, Accept, Content-Length
+  EXPECT_EQ(request.headers.size(), 4u + LibraryLines().size()) << request.head;
 
   ASSERT_EQ(client->AddRequestHeader(u"Content-Type", u"application/json"), 1);
   ASSERT_EQ(client->AddRequestHeader(u"Expect", u"100-continue"), 1);
-  ASSERT_EQ(SendBytesTo("/typed", u"PUT", "{}"), 1);
+  // The server answers the Expect with "100 Continue" first, an interim
+  // answer that WinHTTP (Wine's) cannot read: the request goes out all the
+  // same, the exchange fails.
+  const size_t before = server.requestCount();
+  ASSERT_EQ(SendBytesTo("/typed", u"PUT", "{}"), kOnWinHttp ? kTransportMalformedResponse : 1);
+  ASSERT_TRUE(server.waitForRequests(before + 1, std::chrono::seconds(10)));
   request = server.last();
   EXPECT_EQ(request.header("Content-Type"), "application/json");
   EXPECT_EQ(request.header("Expect"), "100-continue");
   EXPECT_EQ(request.body, "{}");
-  EXPECT_EQ(client->GetStatusCode(), 200);
+  EXPECT_EQ(client->GetStatusCode(), kOnWinHttp ? 0 : 200);
 }
 
 TEST_F(TransportTest, NonAsciiHeaderValuesGoOutAsUtf8) {
