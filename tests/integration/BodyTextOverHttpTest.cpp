@@ -4,6 +4,7 @@
 // request's Content-Type and body text against the bytes the server gets.
 #include <gtest/gtest.h>
 
+#include <iostream>
 #include <optional>
 #include <string>
 #include <vector>
@@ -12,6 +13,7 @@
 #include "restclient/StatusCodes.h"
 #include "support/GzipMaker.h"
 #include "support/LoopbackServer.h"
+#include "support/SystemCharsets.h"
 #include "support/WideText.h"
 
 namespace RESTClient {
@@ -31,6 +33,18 @@ struct ResponseRow {
   int32_t status;                    // of the send
   const char16_t* text;              // the text handed out; null: none
 };
+
+// The charset a row's Content-Type names plainly (charset=NAME), if any.
+std::string CharsetNamed(const std::vector<HeaderField>& headers) {
+  constexpr std::string_view kParameter = "charset=";
+  for (const HeaderField& header : headers) {
+    const size_t at = header.value.find(kParameter);
+    if (header.name != "Content-Type" || at == std::string::npos) continue;
+    const std::string rest = header.value.substr(at + kParameter.size());
+    return rest.substr(0, rest.find(';'));
+  }
+  return "";
+}
 
 // A request body sent as text under a Content-Type, and what reaches the
 // server of it.
@@ -125,6 +139,10 @@ TEST_F(BodyTextOverHttp, ResponsesDecodeToTheirText) {
   };
   for (const ResponseRow& row : rows) {
     SCOPED_TRACE(row.what);
+    if (!test::SystemHasCharset(CharsetNamed(row.headers))) {
+      std::cout << "left out, a charset this system lacks: " << row.what << "\n";
+      continue;
+    }
     ScriptedResponse response;
     response.headers = row.headers;
     response.body = row.body;
@@ -165,6 +183,11 @@ TEST_F(BodyTextOverHttp, RequestBodiesGoOutInTheirCharset) {
   };
   for (const RequestRow& row : rows) {
     SCOPED_TRACE(row.what);
+    if (std::u16string_view(row.contentType).ends_with(u"charset=ISO-2022-JP") &&
+        !test::SystemHasCharset("ISO-2022-JP")) {
+      std::cout << "left out, a charset this system lacks: " << row.what << "\n";
+      continue;
+    }
     ASSERT_EQ(client->SetRequestHeader(WideString(u"Content-Type"), WideString(row.contentType), 1),
               kStatusSuccess);
     const size_t before = server.requestCount();

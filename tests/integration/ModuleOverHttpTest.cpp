@@ -98,9 +98,17 @@ TEST_F(ModuleOverHttp, TextBodiesArriveInEachEncoding) {
     int32_t encoding;
     std::string bytes;
   };
+  // The ANSI code page (Windows-1252 here: the C locale of this test
+  // process on Linux, Wine's default on Windows), '?' where it has no
+  // letter: once for the pair on Linux, where the platform layer reads
+  // characters; once for each of its halves from Windows' own conversion.
+#if defined(_WIN32)
+  const std::string ansi("A\xE9\x80??");
+#else
+  const std::string ansi("A\xE9\x80?");
+#endif
   const Case cases[] = {
-      // The C locale of this test process: Windows-1252, '?' where it has no letter.
-      {EncodingAnsi, std::string("A\xE9\x80?")},
+      {EncodingAnsi, ansi},
       {EncodingUtf16Le, std::string("A\0\xE9\0\xAC\x20\x3D\xD8\x00\xDE", 10)},
       {EncodingUtf8, std::string("A\xC3\xA9\xE2\x82\xAC\xF0\x9F\x98\x80")},
       {EncodingUtf16Be, std::string("\0A\0\xE9\x20\xAC\xD8\x3D\xDE\x00", 10)},

@@ -7,6 +7,7 @@
 
 #include "module/text/CharsetConversion.h"
 #include "restclient/SharedRuntime.h"
+#include "support/SystemCharsets.h"
 
 namespace RESTClient {
 namespace {
@@ -49,23 +50,10 @@ struct ConversionCase {
   std::string output;
 };
 
-// Whether the system converter of this build knows the charset. On Windows
-// the named charsets are the system's code pages, and Wine lacks some that
-// Windows has (ISO-2022-JP, 50220): cases in those are left out there and
-// named in the output. On Linux every charset of the table is required.
-bool SystemKnows(const char* charset) {
-#if defined(_WIN32)
-  return Convert("UTF-8", charset, "A").status != EILSEQ &&
-         Convert(charset, "UTF-8", "A").status != EILSEQ;
-#else
-  (void)charset;
-  return true;
-#endif
-}
-
 void ExpectConversions(std::initializer_list<ConversionCase> cases) {
   for (const ConversionCase& c : cases) {
-    if (c.status != EILSEQ && (!SystemKnows(c.source) || !SystemKnows(c.target))) {
+    if (c.status != EILSEQ &&
+        (!test::SystemHasCharset(c.source) || !test::SystemHasCharset(c.target))) {
       std::cout << "left out, a charset this system lacks: " << c.what << "\n";
       continue;
     }
