@@ -28,7 +28,8 @@ std::string Describe(const LinesCase& c) {
 }
 
 std::vector<std::string> SortedNames(const RecordedRequest& request) {
-  std::vector<std::string> names = request.headerNames();
+  std::vector<std::string> names;
+  for (const HeaderField& field : LinesSent(request)) names.push_back(field.name);
   std::sort(names.begin(), names.end());
   return names;
 }
@@ -79,11 +80,9 @@ TEST_F(RequestLinesTest, OnlyTheComponentsLinesInEveryKindOfRequest) {
     SCOPED_TRACE(Describe(c));
     ASSERT_EQ(Perform(c), 1);
     const RecordedRequest request = server.last();
-    std::vector<std::string> expected =
+    const std::vector<std::string> expected =
         c.bodyGoesOut ? std::vector<std::string>{"Accept", "Content-Length", "Host", "User-Agent"}
                       : std::vector<std::string>{"Accept", "Host", "User-Agent"};
-    for (const HeaderField& line : LibraryLines()) expected.push_back(line.name);
-    std::sort(expected.begin(), expected.end());
     EXPECT_EQ(SortedNames(request), expected) << request.head;
     EXPECT_EQ(request.header("Accept"), "*/*");
     EXPECT_EQ(request.header("User-Agent"), "restclient/0.1");
@@ -164,7 +163,7 @@ TEST_F(RequestLinesTest, EverySendCarriesTheHeadersAsTheyAreThen) {
   EXPECT_EQ(CallerHeaders(server.last()), std::vector<HeaderField>{});
   EXPECT_EQ(server.last().header("User-Agent"), "restclient/0.1");
   EXPECT_EQ(server.last().header("Accept"), "*/*");
-  EXPECT_EQ(server.last().headers.size(), 3u + LibraryLines().size()) << server.last().head;
+  EXPECT_EQ(LinesSent(server.last()).size(), 3u) << server.last().head;
 }
 
 // A redirect to another origin leaves the credentials out of that one

@@ -1,10 +1,10 @@
 #include "TransportFixture.h"
 
-#include <algorithm>
 #include <cstdlib>
 
 #include "support/Environment.h"
 #include "support/LibraryEntry.h"
+#include "support/SentHeaderLines.h"
 
 namespace RESTClient::test {
 
@@ -29,9 +29,12 @@ CreateHttpClientFunction TransportFactory() {
   return factory;
 }
 
-std::vector<HeaderField> LibraryLines() {
-  if (kOnWinHttp) return {{"Connection", "Keep-Alive"}};
-  return {};
+std::vector<HeaderField> LinesSent(const RecordedRequest& request) {
+  std::vector<HeaderField> fields;
+  for (const HeaderField& field : request.headers) {
+    if (!IsAddedByTheHttpLibrary(field)) fields.push_back(field);
+  }
+  return fields;
 }
 
 std::string EmptyValueLine(const std::string& name) {
@@ -121,13 +124,11 @@ std::u16string TransportTest::StatusText() {
 
 std::vector<HeaderField> CallerHeaders(const RecordedRequest& request) {
   std::vector<HeaderField> fields;
-  for (const HeaderField& field : request.headers) {
+  for (const HeaderField& field : LinesSent(request)) {
     if (field.name == "Host" || field.name == "Content-Length" || field.name == "User-Agent" ||
         field.name == "Accept") {
       continue;
     }
-    const std::vector<HeaderField> library = LibraryLines();
-    if (std::find(library.begin(), library.end(), field) != library.end()) continue;
     fields.push_back(field);
   }
   return fields;

@@ -29,10 +29,10 @@ inline constexpr bool kOnWinHttp = true;
 inline constexpr bool kOnWinHttp = false;
 #endif
 
-// The header lines that the HTTP library adds to every request on its own
-// and the component cannot keep out: none with libcurl; WinHTTP adds
-// "Connection: Keep-Alive".
-std::vector<HeaderField> LibraryLines();
+// A request's header lines without those that the HTTP library adds on its
+// own and the component cannot keep out (IsAddedByTheHttpLibrary: none with
+// libcurl, WinHTTP's "Connection: Keep-Alive").
+std::vector<HeaderField> LinesSent(const RecordedRequest& request);
 
 // The line an empty header value goes out as: "Name:"; WinHTTP writes every
 // line as "Name: value", so "Name: " there.
@@ -68,7 +68,7 @@ class TransportTest : public ::testing::Test {
 
 // The header lines a request carried that the caller set, i.e. without the
 // ones HTTP, the component or the library adds (Host, Content-Length,
-// User-Agent, Accept, LibraryLines()).
+// User-Agent, Accept, what LinesSent leaves out).
 std::vector<HeaderField> CallerHeaders(const RecordedRequest& request);
 
 }  // namespace RESTClient::test

@@ -188,7 +188,7 @@ TEST_F(TransportTest, DefaultHeadersOnlyWhereTheCallerSetNone) {
   EXPECT_EQ(request.header("Host"), "127.0.0.1:" + std::to_string(server.port()));
   EXPECT_EQ(request.header("User-Agent"), "restclient/0.1");
   EXPECT_EQ(request.header("Accept"), "*/*");
-  EXPECT_EQ(request.headers.size(), 3u + LibraryLines().size()) << request.head;
+  EXPECT_EQ(LinesSent(request).size(), 3u) << request.head;
 
   ASSERT_EQ(client->AddRequestHeader(u"user-agent", u"tester/2"), 1);
   ASSERT_EQ(client->AddRequestHeader(u"Accept", u"application/json"), 1);
@@ -215,7 +215,7 @@ TEST_F(TransportTest, BodiesCarryNoHeadersTheCallerDidNotSet) {
   EXPECT_EQ(request.header("Content-Length"), std::to_string(body.size()));
   EXPECT_EQ(request.header("Accept-Encoding"), std::nullopt);
   // Host, UA, Accept, Content-Length
-  EXPECT_EQ(request.headers.size(), 4u + LibraryLines().size()) << request.head;
+  EXPECT_EQ(LinesSent(request).size(), 4u) << request.head;
 
   ASSERT_EQ(client->AddRequestHeader(u"Content-Type", u"application/json"), 1);
   ASSERT_EQ(client->AddRequestHeader(u"Expect", u"100-continue"), 1);
