@@ -73,8 +73,10 @@ HINTERNET WinHttpSession::ConnectionTo(const HttpUrlParts& url, int32_t tlsMinim
   for (const Connection& connection : connections_) {
     if (connection.port == url.port && connection.host == url.host) return connection.handle.get();
   }
-  std::u16string host;
+  // An IPv6 address in its brackets, as WinHTTP then writes it into Host.
+  std::u16string host = url.ipv6 ? u"[" : u"";
   text::AppendUtf16FromUtf8(url.host, text::IllFormed::kReplace, host);
+  if (url.ipv6) host += u']';
   WinHttpHandle handle(
       WinHttpConnect(session_.get(), reinterpret_cast<const wchar_t*>(host.c_str()), url.port, 0));
   if (handle == nullptr) return nullptr;
