@@ -135,13 +135,21 @@ int32_t ReadBody(WinHttpRequest& request, BodySink& sink, std::optional<uint64_t
     if (!WinHttpQueryDataAvailable(request.get(), &available)) {
       return request.FailureOf(GetLastError());
     }
-    const DWORD wanted = available == 0
-                             ? static_cast<DWORD>(buffer.size())
-                             : static_cast<DWORD>(std::min<size_t>(available, buffer.size()));
+    DWORD wanted = available == 0 ? static_cast<DWORD>(buffer.size())
+                                  : static_cast<DWORD>(std::min<size_t>(available, buffer.size()));
+    // Content-Length ends the body: what follows it is no part of it. Wine's
+    // WinHTTP reads on past it while more comes, so once the body is whole
+    // one more read tells the end (nothing: WinHTTP keeps the connection)
+    // from bytes that belong to no answer, which are dropped with the
+    // connection (the request handle closes before its end).
+    const bool whole = sink.plan == BodyPlan::kLength && received == *announced;
+    if (sink.plan == BodyPlan::kLength && !whole) {
+      wanted = static_cast<DWORD>(std::min<uint64_t>(wanted, *announced - received));
+    }
     if (!WinHttpReadData(request.get(), buffer.data(), wanted, &read)) {
       return request.FailureOf(GetLastError());
     }
-    if (read == 0) break;
+    if (read == 0 || whole) break;
     received += read;
     switch (Take(sink, buffer.data(), read)) {
       case Taken::kMore:

@@ -20,6 +20,7 @@
 #include "support/HostileServer.h"
 #include "support/LibraryEntry.h"
 #include "support/PeakGrowth.h"
+#include "support/TransportLibrary.h"
 #include "support/WideText.h"
 
 namespace RESTClient::test {
@@ -267,6 +268,10 @@ class EndlessBodies : public ::testing::TestWithParam<EndlessBody> {
 };
 
 TEST_P(EndlessBodies, StopAtTheResponseLimit) {
+  if (kOnWinHttp && GetParam().expected == 1) {
+    GTEST_SKIP() << "Wine's WinHTTP keeps the connection of an answer whose sender goes on past "
+                    "its Content-Length, and the next request waits on it without end";
+  }
   ASSERT_EQ(transport->SetResponseLimit(kSmallLimit), 1);
   ASSERT_EQ(transport->SetOptionB(30), 1);  // a bound for a transport that never stops
   server.enqueue(GetParam().answer);

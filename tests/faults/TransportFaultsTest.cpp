@@ -12,6 +12,7 @@
 #include "restclient/StatusCodes.h"
 #include "restclient/TransportFailure.h"
 #include "support/HostileServer.h"
+#include "support/TransportLibrary.h"
 #include "support/WideText.h"
 
 namespace RESTClient::test {
@@ -21,13 +22,23 @@ using std::chrono::milliseconds;
 
 enum class Target { HostileServer, RefusedPort };
 
+// What a row answers where the transport is WinHTTP (kOnWinHttp), when that
+// differs: WinHTTP reads the head and the chunks itself, and Wine's takes
+// some answers apart otherwise than libcurl and the component do.
+constexpr int32_t kAsWithLibcurl = 0;
+
 struct TransportFault {
   const char* name;
   AnswerScript answer;
   int32_t expected;
   int32_t timeoutSeconds = 0;  // the host's time-out option; 0 leaves none
   Target target = Target::HostileServer;
-  int times = 1;  // how many requests get the answer
+  int times = 1;                       // how many requests get the answer
+  int32_t onWinHttp = kAsWithLibcurl;  // 1: WinHTTP reads it as an answer
+
+  int32_t Expected() const {
+    return kOnWinHttp && onWinHttp != kAsWithLibcurl ? onWinHttp : expected;
+  }
 };
 
 std::ostream& operator<<(std::ostream& out, const TransportFault& fault) {
@@ -67,21 +78,29 @@ const TransportFault kTransportFaults[] = {
     {"DripOfOneBytePerSecond",
      AnswerScript().drip("HTTP/1.1 200 OK\r\nContent-Length: 4\r\n\r\nfine", milliseconds(1000)),
      kTransportTimedOut, 2},
+    // Wine's WinHTTP cuts a header line after 1459 bytes and reads on.
     {"OneMegabyteHeaderLine",
      Raw("HTTP/1.1 200 OK\r\nX-Big: " + std::string(1 << 20, 'a') +
          "\r\nContent-Length: 0\r\n\r\n"),
-     kTransportResponseHeadTooLarge},
+     kTransportResponseHeadTooLarge, 0, Target::HostileServer, 1, 1},
     {"HundredThousandHeaders",
      Raw("HTTP/1.1 200 OK\r\n" + Repeated("X-H: v\r\n", 100000) + "Content-Length: 0\r\n\r\n"),
      kTransportResponseHeadTooLarge},
+    // Wine's WinHTTP reads no interim answer at all.
     {"HundredThousandInterimAnswers",
      Raw(Repeated("HTTP/1.1 100 Continue\r\n\r\n", 100000) + std::string(kFineAnswer)),
-     kTransportResponseHeadTooLarge},
+     kTransportResponseHeadTooLarge, 0, Target::HostileServer, 1, kTransportMalformedResponse},
+    // Wine's WinHTTP ends a chunked body that the connection cut short as
+    // if it were whole (its bytes so far are the body).
     {"TruncatedChunkedBody", AnswerScript().write(kChunkedHead + "5\r\nhello\r\n8\r\nbye").close(),
-     kTransportConnectionLost},
-    {"BadChunkSize", Raw(kChunkedHead + "zz\r\nhello\r\n0\r\n\r\n"), kTransportMalformedResponse},
+     kTransportConnectionLost, 0, Target::HostileServer, 1, 1},
+    // Wine's WinHTTP fails the read of a chunk size that is none with an
+    // error of its own; one past 64 bits it waits on, until the host's
+    // time-out.
+    {"BadChunkSize", Raw(kChunkedHead + "zz\r\nhello\r\n0\r\n\r\n"), kTransportMalformedResponse, 0,
+     Target::HostileServer, 1, kTransportFailed},
     {"ChunkSizePastSixtyFourBits", Raw(kChunkedHead + "1FFFFFFFFFFFFFFFFF\r\nhello\r\n0\r\n\r\n"),
-     kTransportMalformedResponse},
+     kTransportMalformedResponse, 2, Target::HostileServer, 1, kTransportTimedOut},
     {"Http09Answer", AnswerScript().write("hello, no status line\r\n").close(),
      kTransportMalformedResponse},
     {"StatusLineWithoutCode", Raw("HTTP/1.1 OK\r\nContent-Length: 0\r\n\r\n"),
@@ -125,9 +144,11 @@ TEST_P(TransportFaults, FailWithTheirValueAndTheClientGoesOn) {
                               ? "http://127.0.0.1:" + std::to_string(refusing.port()) + "/"
                               : server.url("/fault");
   const int32_t result = client.Get(url);
-  EXPECT_EQ(result, fault.expected) << TransportFailureText(result);
-  EXPECT_EQ(client.text(), u"<null>") << "a failed send hands out no text";
-  EXPECT_EQ(client->GetResponseStatusCode(), 0) << "a failed send leaves no response";
+  EXPECT_EQ(result, fault.Expected()) << TransportFailureText(result);
+  if (fault.Expected() != kStatusSuccess) {
+    EXPECT_EQ(client.text(), u"<null>") << "a failed send hands out no text";
+    EXPECT_EQ(client->GetResponseStatusCode(), 0) << "a failed send leaves no response";
+  }
 
   ASSERT_EQ(client->SetTransportOptionB(0), kStatusSuccess);
   client.ExpectNextRequestWorks(server);
@@ -142,7 +163,8 @@ INSTANTIATE_TEST_SUITE_P(Rows, TransportFaults, ::testing::ValuesIn(kTransportFa
 struct OddAnswer {
   const char* name;
   AnswerScript answer;
-  std::u16string text;  // the body as the send hands it out
+  std::u16string text;          // the body as the send hands it out
+  bool bytesComeLater = false;  // some come after the answer, on the kept connection
 };
 
 std::ostream& operator<<(std::ostream& out, const OddAnswer& answer) {
@@ -162,7 +184,8 @@ const OddAnswer kOddAnswers[] = {
     // whether they come with the body or after it.
     {"BodyLongerThanContentLength", Raw(kLongerThanAnnounced + kSmuggled), u"firs"},
     {"BytesAfterTheAnnouncedBody",
-     AnswerScript().write(kLongerThanAnnounced).pause(milliseconds(100)).write(kSmuggled), u"firs"},
+     AnswerScript().write(kLongerThanAnnounced).pause(milliseconds(100)).write(kSmuggled), u"firs",
+     true},
     // Trailer lines are no status lines, whatever they begin with.
     {"TrailerLineNamedHttp", Raw(kKeptHead + "4\r\nbody\r\n0\r\nHTTP/x: y\r\n\r\n"), u"body"},
     {"TrailerLikeAStatusLine", Raw(kKeptHead + "4\r\nbody\r\n0\r\nHTTP/1.1 500 Boom\r\n\r\n"),
@@ -177,6 +200,10 @@ class OddAnswers : public ::testing::TestWithParam<OddAnswer> {
 
 TEST_P(OddAnswers, AreReadAsTheirOwnAnswerOnly) {
   const OddAnswer& answer = GetParam();
+  if (kOnWinHttp && answer.bytesComeLater) {
+    GTEST_SKIP() << "WinHTTP lets no one look at a kept connection before a request goes out on "
+                    "it: bytes that come after an answer are read as the next one's";
+  }
   ASSERT_TRUE(client.ready());
   client.ExpectNextRequestWorks(server);
   server.enqueue(answer.answer);

@@ -14,20 +14,12 @@
 #include "restclient/TransportFailure.h"
 #include "restclient/TransportOptions.h"
 #include "support/LoopbackServer.h"
+#include "support/TransportLibrary.h"
 
 namespace RESTClient::test {
 
 // The factory of the built tqhttpclient190 library (dlopen once per process).
 CreateHttpClientFunction TransportFactory();
-
-// The Windows build's transport speaks HTTP through WinHTTP (Wine's, where
-// this suite runs), the Linux build's through libcurl. Where WinHTTP cannot
-// behave as libcurl does, a test states what each does, with kOnWinHttp.
-#if defined(_WIN32)
-inline constexpr bool kOnWinHttp = true;
-#else
-inline constexpr bool kOnWinHttp = false;
-#endif
 
 // A request's header lines without those that the HTTP library adds on its
 // own and the component cannot keep out (IsAddedByTheHttpLibrary: none with

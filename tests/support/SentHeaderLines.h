@@ -9,16 +9,12 @@
 #include <vector>
 
 #include "support/LoopbackServer.h"
+#include "support/TransportLibrary.h"
 
 namespace RESTClient::test {
 
 inline bool IsAddedByTheHttpLibrary(const HeaderField& field) {
-#if defined(_WIN32)
-  return field.name == "Connection" && field.value == "Keep-Alive";
-#else
-  (void)field;
-  return false;
-#endif
+  return kOnWinHttp && field.name == "Connection" && field.value == "Keep-Alive";
 }
 
 inline std::vector<HeaderField> LinesBesidesTheTransports(const RecordedRequest& request) {
