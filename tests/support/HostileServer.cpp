@@ -148,17 +148,7 @@ bool HostileServer::wait(SocketHandle socket, std::chrono::milliseconds length) 
 }
 
 bool HostileServer::writeAll(SocketHandle socket, std::string_view bytes) {
-  while (!bytes.empty()) {
-    if (stopping_.load()) return false;
-    const Readiness ready = WaitWritable(socket, kPollInterval);
-    if (ready == Readiness::Failed) return false;
-    if (ready == Readiness::TimedOut) continue;
-    const std::ptrdiff_t sent = Send(socket, bytes, SendMode::NoWait);
-    if (sent == 0) continue;
-    if (sent < 0) return false;
-    bytes.remove_prefix(static_cast<size_t>(sent));
-  }
-  return true;
+  return SendAllUnlessStopping(socket, bytes, stopping_, kPollInterval);
 }
 
 bool HostileServer::play(SocketHandle socket, const AnswerScript& script) {

@@ -45,6 +45,8 @@ class ConnectionReader {
   ConnectionReader(SocketHandle socket, const std::atomic<bool>& stopping)
       : socket_(socket), stopping_(stopping) {}
 
+  const std::atomic<bool>& stopping() const { return stopping_; }
+
   // Appends what arrives next; false on end of stream, error or stop.
   bool fill() {
     while (!stopping_.load()) {
@@ -136,7 +138,9 @@ bool ReadRequest(ConnectionReader& reader, SocketHandle socket, RecordedRequest&
 
   const std::optional<std::string> expect = request.header("Expect");
   if (expect && EqualsIgnoringAsciiCase(*expect, "100-continue")) {
-    if (!SendAll(socket, "HTTP/1.1 100 Continue\r\n\r\n")) return false;
+    if (!SendAllUnlessStopping(socket, "HTTP/1.1 100 Continue\r\n\r\n", reader.stopping())) {
+      return false;
+    }
   }
 
   const std::optional<std::string> encoding = request.header("Transfer-Encoding");
@@ -407,7 +411,9 @@ void LoopbackServer::serve(SocketHandle socket, uint32_t connection) {
   // A TLS handshake record (a client speaking https to this plain server)
   // gets a plain 400, as HTTP servers answer it, and the connection ends.
   if (reader.peek() == 0x16) {
-    SendAll(socket, "HTTP/1.1 400 Bad Request\r\nContent-Length: 0\r\nConnection: close\r\n\r\n");
+    SendAllUnlessStopping(
+        socket, "HTTP/1.1 400 Bad Request\r\nContent-Length: 0\r\nConnection: close\r\n\r\n",
+        stopping_);
   } else {
     while (serveOne(reader, socket, connection)) {
     }
@@ -447,7 +453,7 @@ bool LoopbackServer::serveOne(ConnectionReader& reader, SocketHandle socket, uin
   bool closeAfter = response.closeAfterAnswer || clientCloses;
   const std::string bytes =
       response.raw.empty() ? Serialize(response, headRequest, closeAfter) : response.raw;
-  return SendAll(socket, bytes) && !closeAfter;
+  return SendAllUnlessStopping(socket, bytes, stopping_) && !closeAfter;
 }
 
 }  // namespace RESTClient::test

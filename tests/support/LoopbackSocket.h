@@ -5,6 +5,7 @@
 // raises a signal, and no socket is inherited by a child process.
 #pragma once
 
+#include <atomic>
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
@@ -60,6 +61,26 @@ std::ptrdiff_t Send(SocketHandle socket, std::string_view bytes, SendMode mode);
 inline bool SendAll(SocketHandle socket, std::string_view bytes) {
   while (!bytes.empty()) {
     const std::ptrdiff_t sent = Send(socket, bytes, SendMode::Wait);
+    if (sent < 0) return false;
+    bytes.remove_prefix(static_cast<std::size_t>(sent));
+  }
+  return true;
+}
+
+// Sends every byte as the peer takes them, looking at `stopping` between
+// waits of at most `step`, so that a server stops even while a peer reads
+// nothing (a shut-down socket does not end a blocked send under Wine).
+// False when the connection failed or `stopping` was set.
+inline bool SendAllUnlessStopping(SocketHandle socket, std::string_view bytes,
+                                  const std::atomic<bool>& stopping,
+                                  std::chrono::milliseconds step = std::chrono::milliseconds(50)) {
+  while (!bytes.empty()) {
+    if (stopping.load()) return false;
+    const Readiness ready = WaitWritable(socket, step);
+    if (ready == Readiness::Failed) return false;
+    if (ready == Readiness::TimedOut) continue;
+    const std::ptrdiff_t sent = Send(socket, bytes, SendMode::NoWait);
+    if (sent == 0) continue;
     if (sent < 0) return false;
     bytes.remove_prefix(static_cast<std::size_t>(sent));
   }
