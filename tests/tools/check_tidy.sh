@@ -17,11 +17,19 @@ cd "$root"
 log=$(mktemp)
 trap 'rm -f "$log"' EXIT
 status=0
-git ls-files 'runtime/*.cpp' 'components/*.cpp' |
-  xargs -P "$(nproc)" -n 4 clang-tidy -p "$build" --quiet >"$log" 2>/dev/null || status=$?
+# The sources that this build compiles: the Windows backends (*Win32.cpp,
+# WinHttp*.cpp, ...) are the Windows build's, checked there by its compiler
+# with the same warnings as errors.
+sources=$(mktemp)
+trap 'rm -f "$log" "$sources"' EXIT
+git ls-files 'runtime/*.cpp' 'components/*.cpp' | while read -r file; do
+  grep -qF "\"file\": \"$root/$file\"" "$build/compile_commands.json" && echo "$file"
+done >"$sources"
+xargs -P "$(nproc)" -n 4 clang-tidy -p "$build" --quiet <"$sources" >"$log" 2>/dev/null ||
+  status=$?
 if grep -q -E '(warning|error):' "$log"; then
   grep -E -A3 '(warning|error):' "$log"
   exit 1
 fi
 [[ $status -eq 0 ]] || { cat "$log"; exit "$status"; }
-echo "clang-tidy: no finding in $(git ls-files 'runtime/*.cpp' 'components/*.cpp' | wc -l) files"
+echo "clang-tidy: no finding in $(wc -l <"$sources") files"
