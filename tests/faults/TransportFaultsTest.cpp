@@ -22,11 +22,6 @@ using std::chrono::milliseconds;
 
 enum class Target { HostileServer, RefusedPort };
 
-// What a row answers where the transport is WinHTTP (kOnWinHttp), when that
-// differs: WinHTTP reads the head and the chunks itself, and Wine's takes
-// some answers apart otherwise than libcurl and the component do.
-constexpr int32_t kAsWithLibcurl = 0;
-
 struct TransportFault {
   const char* name;
   AnswerScript answer;
@@ -36,9 +31,7 @@ struct TransportFault {
   int times = 1;                       // how many requests get the answer
   int32_t onWinHttp = kAsWithLibcurl;  // 1: WinHTTP reads it as an answer
 
-  int32_t Expected() const {
-    return kOnWinHttp && onWinHttp != kAsWithLibcurl ? onWinHttp : expected;
-  }
+  int32_t Expected() const { return ExpectedHere(expected, onWinHttp); }
 };
 
 std::ostream& operator<<(std::ostream& out, const TransportFault& fault) {

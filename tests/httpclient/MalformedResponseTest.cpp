@@ -21,11 +21,6 @@ std::string Repeated(std::string_view piece, size_t count) {
 
 const std::string kChunkedHead = "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n";
 
-// What a row answers where the transport is WinHTTP (kOnWinHttp), when that
-// differs: WinHTTP reads the head and the chunks itself, and Wine's takes
-// some answers apart otherwise than libcurl and this component do.
-constexpr int32_t kAsWithLibcurl = 0;
-
 struct Refused {
   const char* name;
   std::string answer;
@@ -35,9 +30,7 @@ struct Refused {
   // WinHTTP: 1, unless WinHTTP left bytes of this answer there.
   int32_t nextOnWinHttp = 1;
 
-  int32_t Expected() const {
-    return kOnWinHttp && onWinHttp != kAsWithLibcurl ? onWinHttp : expected;
-  }
+  int32_t Expected() const { return ExpectedHere(expected, onWinHttp); }
 };
 
 std::ostream& operator<<(std::ostream& out, const Refused& row) {
