@@ -52,7 +52,7 @@ struct BearerOptions {
 
 // What the run prints.
 enum class OutputMode {
-  kResponse,  // the status line, -i headers, the body text
+  kResponse,  // the body text, with -i the status line and headers before it
   kToken,     // --token: a fresh access token, nothing else is sent
   kTable,     // --table: the retrieved rows as an aligned table
   kJson,      // --json: the retrieved rows as JSON

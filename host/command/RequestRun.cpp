@@ -1,5 +1,5 @@
 // A request of the command line: its body read first, the client set up,
-// one send, then the response printed: the status line, with -i the
+// one send, then the response printed: with -i the status line and the
 // header lines, then the body as -o, --text-as, --detect or the response's
 // charset have it.
 //
@@ -193,7 +193,7 @@ void RunRequest(const RunContext& run, TokenRequest* tokenRequest) {
     run.verbose.response(client, head);
     WarnIfStillCoded(client, options.outputFile ? "-o " + Quoted(*options.outputFile) + " holds"
                                                 : "the text printed is read from");
-    Write(run.out, FormatResponseHead(head, options.includeHeaders));
+    if (options.includeHeaders) Write(run.out, FormatResponseHead(head));
   }
   CheckSendStatus(run, sent, sendToken != nullptr, responseArrived);
   if (sendToken != nullptr && head.statusCode == http::kUnauthorized) {

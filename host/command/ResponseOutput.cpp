@@ -10,9 +10,8 @@ std::string FormatStatusLine(const ResponseHead& head) {
   return line;
 }
 
-std::string FormatResponseHead(const ResponseHead& head, bool includeHeaders) {
+std::string FormatResponseHead(const ResponseHead& head) {
   std::string out = "HTTP " + FormatStatusLine(head) + "\n";
-  if (!includeHeaders) return out;
   std::u16string_view rest = head.headerBlock;
   while (!rest.empty()) {
     const size_t end = rest.find(u"\r\n");

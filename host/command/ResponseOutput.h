@@ -1,4 +1,4 @@
-// What restclient prints of a response, as UTF-8: the status line, with -i
+// What restclient prints of a response, as UTF-8: with -i the status line,
 // the header lines and an empty line, then the body text.
 #pragma once
 
@@ -17,9 +17,9 @@ struct ResponseHead {
 // "404 Not Found", or "404" when the status line has no text.
 std::string FormatStatusLine(const ResponseHead& head);
 
-// "HTTP 404 Not Found\n", and with `includeHeaders` every header line
-// ended by "\n" and one empty line.
-std::string FormatResponseHead(const ResponseHead& head, bool includeHeaders);
+// What -i prints before the body: "HTTP 404 Not Found\n", every header
+// line ended by "\n", and one empty line.
+std::string FormatResponseHead(const ResponseHead& head);
 
 // The body text as UTF-8, without a byte order mark at its start (U+FEFF,
 // which a decoding by encoding number or by detection keeps); empty for

@@ -65,9 +65,8 @@ void RunTableRetrieval(const RunContext& run, TokenRequest* tokenRequest) {
   // A response other than 200 is not imported: without a token request the
   // retrieval answers -1, with one the HTTP status.
   if (head.statusCode > 0 && head.statusCode != http::kOk) {
-    Write(run.out, FormatResponseHead(head, false));
     throw CommandFailure(head.statusCode >= http::kFirstClientError ? kExitHttpError : kExitModule,
-                         "no table: the server answered " + std::to_string(head.statusCode) +
+                         "no table: the server answered " + FormatStatusLine(head) +
                              RefusedAuthorization(run, head.statusCode));
   }
   if (status >= 0 && head.statusCode == http::kOk) {
@@ -79,7 +78,6 @@ void RunTableRetrieval(const RunContext& run, TokenRequest* tokenRequest) {
   } else if (status == kStatusFailed && head.statusCode == http::kOk) {
     RequireComponent(run.moduleFolder, kGridletComponentFile, "data-bound object component");
   }
-  if (head.statusCode > 0) Write(run.out, FormatResponseHead(head, false));
   throw CommandFailure(ExitCodeForStatus(status),
                        DescribeFailure(status, FailureContext::kRetrieval));
 }

@@ -9,8 +9,9 @@ std::string UsageText() {
        restclient --token --token-url URL [token options]
 
 Sends one HTTP request through the restclient module and prints the
-response: the status line, with -i the response headers and an empty line,
-then the body decoded to text, as UTF-8.
+response's body on stdout, decoded to text, as UTF-8; with -i the status
+line, the response headers and an empty line come before it. Messages
+(-v, warnings, errors, the status of a failed request) go to stderr.
 
 Options:
   -X, --request METHOD   the method (default: GET, or POST with a body)
@@ -30,7 +31,8 @@ Options:
                          objects, or one object) and posts it as a
                          submission: the table's JSON text in the charset
                          of Content-Type (UTF-8 when none is named)
-  -i, --include          prints the response headers too
+  -i, --include          prints the status line and the response headers
+                         before the body
   -o, --output FILE      writes the body's bytes to FILE as they arrived,
                          a gzip coding undone, instead of printing the body
       --text-as ENCODING decodes the body as ansi, utf-16le, utf-8 or
@@ -120,8 +122,9 @@ Exit codes:
      undecodable body; -12, -13, -5: no token; -3xx: no table), or no
      table came (an answer other than 200 below 400)
   5  the module, or a component that it needs, could not be loaded
-  6  HTTP error status: the server answered 400 to 599 (the response is
-     printed), also -10: a 401 to the bearer token
+  6  HTTP error status: the server answered 400 to 599 (the body is
+     printed, "the server answered 404 Not Found" goes to stderr), also
+     -10: a 401 to the bearer token
 )";
 }
 

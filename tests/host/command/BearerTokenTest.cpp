@@ -53,7 +53,7 @@ TEST_F(RestclientBearer, TheTokenComesFromAFileTheEnvironmentOrTheArgument) {
     const ProgramResult result =
         RunRestclient(Joined(c.arguments, {server.url("/items")}), settings);
     EXPECT_EQ(result.exitCode, 0) << Shown(result);
-    EXPECT_EQ(result.out, std::string("HTTP 200 OK\n") + kItemsJson);
+    EXPECT_EQ(result.out, kItemsJson);
     EXPECT_EQ(result.err, c.err);
     EXPECT_EQ(server.resourceRequests().back().header("Authorization"), "Bearer " + token);
   }
@@ -84,7 +84,7 @@ TEST_F(RestclientBearer, ARefusedTokenEndsTheRun) {
         "-10: the server refused the bearer token (401) (it may have expired; check the token "
         "of --bearer-file, --bearer or RESTCLIENT_BEARER_TOKEN)\n"},
        {},
-       "HTTP 401 Unauthorized\n"},
+       ""},
       {{{"-i", server.url("/refusing")}, 6, "-10: the server refused the bearer token (401)"},
        {std::string("RESTCLIENT_BEARER_TOKEN=") + kStaticToken},
        "HTTP 401 Unauthorized\nContent-Type: application/json\nWWW-Authenticate: Bearer "

@@ -122,7 +122,7 @@ TEST_F(RestclientFailure, UndecodableBodiesExitWith4AfterTheResponseHead) {
         4,
         "-15: the charset is unknown or the body holds an invalid sequence (the response's body "
         "does not match its charset, or the charset is unknown)\n"},
-       "HTTP 404 Not Found\n"},
+       ""},
   };
   for (const Case& c : cases) {
     const ProgramResult result = RunRestclient(c.failure.arguments);
@@ -148,7 +148,7 @@ TEST_F(RestclientFailure, AGzipBodyOverTheOutputLimitSaysWhichLimit) {
                  "-16: the gzip-coded response decodes to more than the gzip output limit (the "
                  "limit is 256 MiB unless RESTCLIENT_GZIP_OUTPUT_LIMIT (bytes) sets another)\n"},
                 result);
-  EXPECT_EQ(result.out, "HTTP 200 OK\n");
+  EXPECT_EQ(result.out, "");
 }
 
 TEST_F(RestclientFailure, UnconvertibleRequestBodiesExitWith4AndSendNothing) {

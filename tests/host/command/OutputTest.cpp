@@ -1,5 +1,6 @@
-// What restclient prints of a response: the status line, with -i the header
-// lines, and the body decoded from its charset, written as UTF-8.
+// What restclient prints of a response on stdout: with -i the status line
+// and the header lines, and the body decoded from its charset, written as
+// UTF-8.
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -21,9 +22,9 @@ class RestclientOutput : public ::testing::Test {
   LoopbackServer server;
 };
 
-// The response is printed whatever its status; 400 to 599 end with exit
+// The body alone is printed whatever the status; 400 to 599 end with exit
 // code 6 and a line on stderr after it.
-TEST_F(RestclientOutput, StatusLineThenBodyWhateverTheStatus) {
+TEST_F(RestclientOutput, TheBodyAloneWhateverTheStatus) {
   struct Case {
     int status;
     std::string reason;
@@ -33,13 +34,13 @@ TEST_F(RestclientOutput, StatusLineThenBodyWhateverTheStatus) {
     std::string err;
   };
   const Case cases[] = {
-      {200, "OK", "hello\n", "HTTP 200 OK\nhello\n", 0, ""},
-      {404, "Not Found", "no such item", "HTTP 404 Not Found\nno such item", 6,
+      {200, "OK", "hello\n", "hello\n", 0, ""},
+      {404, "Not Found", "no such item", "no such item", 6,
        "restclient: the server answered 404 Not Found\n"},
-      {500, "Internal Server Error", "", "HTTP 500 Internal Server Error\n", 6,
+      {500, "Internal Server Error", "", "", 6,
        "restclient: the server answered 500 Internal Server Error\n"},
-      {399, "", "x", "HTTP 399\nx", 0, ""},  // a status line without reason phrase
-      {400, "", "", "HTTP 400\n", 6, "restclient: the server answered 400\n"},
+      {399, "", "x", "x", 0, ""},  // a status line without reason phrase
+      {400, "", "", "", 6, "restclient: the server answered 400\n"},
   };
   for (const Case& c : cases) {
     ScriptedResponse response = ScriptedResponse::Text(c.status, c.body);
@@ -102,7 +103,7 @@ TEST_F(RestclientOutput, BodiesAreDecodedFromTheirCharsetAndPrintedAsUtf8) {
     server.enqueue(ScriptedResponse::Text(200, c.bytes, c.contentType));
     const ProgramResult result = RunRestclient({server.url("/text")});
     EXPECT_EQ(result.exitCode, 0) << Shown(result);
-    EXPECT_EQ(result.out, "HTTP 200 OK\n" + c.printed) << c.contentType;
+    EXPECT_EQ(result.out, c.printed) << c.contentType;
   }
 }
 
@@ -111,7 +112,7 @@ TEST_F(RestclientOutput, ResponseWithoutCharsetIsDecodedWithTheRequestCharset) {
   const ProgramResult result = RunRestclient(
       {"-H", "Content-Type: text/plain; charset=ISO-8859-1", "-d", "x", server.url("/")});
   EXPECT_EQ(result.exitCode, 0) << Shown(result);
-  EXPECT_EQ(result.out, "HTTP 200 OK\nK\xC3\xB6ln");
+  EXPECT_EQ(result.out, "K\xC3\xB6ln");
 }
 
 TEST_F(RestclientOutput, GzipCodedBodyIsPrintedDecompressed) {
@@ -126,7 +127,7 @@ TEST_F(RestclientOutput, GzipCodedBodyIsPrintedDecompressed) {
   const ProgramResult result = RunRestclient({server.url("/")});
   EXPECT_EQ(result.exitCode, 0) << Shown(result);
   EXPECT_EQ(result.out,
-            "HTTP 200 OK\nGr\xC3\xBC\xC3\x9F"
+            "Gr\xC3\xBC\xC3\x9F"
             "e, gzip!\n");
 }
 
@@ -169,7 +170,7 @@ TEST_F(RestclientOutput, ABodyStillCodedIsSaidToBe) {
     server.enqueue(response);
     const ProgramResult result = RunRestclient({"-v", server.url("/coded")});
     EXPECT_EQ(result.exitCode, 0) << Shown(result);
-    EXPECT_EQ(result.out, "HTTP 200 OK\n" + c.printed);
+    EXPECT_EQ(result.out, c.printed);
     EXPECT_TRUE(result.err.ends_with("\n" + c.verboseLine + "\n" + c.warning)) << result.err;
   }
 }
@@ -189,7 +190,7 @@ TEST_F(RestclientOutput, FilesAndTablesOfABodyStillCodedAreSaidToBeCoded) {
       {{"-o", saved.path()},
        "deflate",
        deflated,
-       "HTTP 200 OK\n",
+       "",
        "-o " + host::Quoted(saved.path()) + " holds"},
       {{"--table"},
        "br",

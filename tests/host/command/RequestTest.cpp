@@ -24,7 +24,7 @@ class RestclientRequest : public ::testing::Test {
     arguments.push_back(server.url("/target?q=1"));
     const ProgramResult result = RunRestclient(arguments, settings);
     EXPECT_EQ(result.exitCode, 0) << Shown(result);
-    EXPECT_EQ(result.out, "HTTP 200 OK\n");  // the default answer has an empty body
+    EXPECT_EQ(result.out, "");  // the default answer has an empty body
     return result;
   }
 

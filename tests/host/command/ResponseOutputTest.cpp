@@ -6,24 +6,27 @@
 namespace RESTClient::host {
 namespace {
 
-TEST(ResponseOutput, HeadIsStatusLineAndWithIncludeTheHeaderLines) {
+TEST(ResponseOutput, HeadIsStatusLineHeaderLinesAndAnEmptyLine) {
   struct Case {
     ResponseHead head;
-    bool includeHeaders;
     std::string printed;
   };
   const Case cases[] = {
-      {{404, u"Not Found", u"Content-Length: 3"}, false, "HTTP 404 Not Found\n"},
-      {{200, u"", u""}, false, "HTTP 200\n"},  // no reason phrase (HTTP/2)
-      {{200, u"OK", u""}, true, "HTTP 200 OK\n\n"},
-      {{200, u"OK", u"A: 1\r\nB: zwei\r\nC:"}, true, "HTTP 200 OK\nA: 1\nB: zwei\nC:\n\n"},
+      {{404, u"Not Found", u"Content-Length: 3"}, "HTTP 404 Not Found\nContent-Length: 3\n\n"},
+      {{200, u"", u""}, "HTTP 200\n\n"},  // no reason phrase (HTTP/2)
+      {{200, u"OK", u""}, "HTTP 200 OK\n\n"},
+      {{200, u"OK", u"A: 1\r\nB: zwei\r\nC:"}, "HTTP 200 OK\nA: 1\nB: zwei\nC:\n\n"},
       {{201, u"Cr\u00e9\u00e9", u"X-Name: J\u00fcrgen"},
-       true,
        "HTTP 201 Cr\xC3\xA9\xC3\xA9\nX-Name: J\xC3\xBCrgen\n\n"},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(FormatResponseHead(c.head, c.includeHeaders), c.printed);
+    EXPECT_EQ(FormatResponseHead(c.head), c.printed);
   }
+}
+
+TEST(ResponseOutput, StatusLineOfTheMessagesHasTheReasonWhenThereIsOne) {
+  EXPECT_EQ(FormatStatusLine({404, u"Not Found", u""}), "404 Not Found");
+  EXPECT_EQ(FormatStatusLine({400, u"", u"X: 1"}), "400");
 }
 
 TEST(ResponseOutput, BodyIsUtf8AndNothingForNoText) {

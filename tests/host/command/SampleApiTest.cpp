@@ -106,24 +106,56 @@ TEST_F(RestclientAgainstTheSampleApi, MethodsStatusesAndExitCodes) {
 
   const ProgramResult removed = RunRestclient({"-X", "DELETE", url("/items/4")});
   EXPECT_EQ(removed.exitCode, 0) << Shown(removed);
-  EXPECT_EQ(removed.out, "HTTP 204 No Content\n");
-  // An HTTP error status: the response printed, exit code 6 and one line.
+  EXPECT_EQ(removed.out, "");
+  EXPECT_EQ(removed.err, "");
+  // An HTTP error status: the body on stdout, exit code 6 and one line on
+  // stderr.
   const ProgramResult gone = RunRestclient({url("/items/4")});
   EXPECT_EQ(gone.exitCode, 6) << Shown(gone);
-  EXPECT_EQ(gone.out,
-            "HTTP 404 Not Found\n"
-            R"({"error":"not_found","error_description":"no item has the id 4"})"
-            "\n");
+  EXPECT_EQ(gone.out, R"({"error":"not_found","error_description":"no item has the id 4"})"
+                      "\n");
   EXPECT_EQ(gone.err, "restclient: the server answered 404 Not Found\n");
   const ProgramResult unavailable = RunRestclient({"-X", "PATCH", url("/status/503")});
   EXPECT_EQ(unavailable.exitCode, 6) << Shown(unavailable);
-  EXPECT_TRUE(unavailable.out.starts_with("HTTP 503 Service Unavailable\n")) << unavailable.out;
+  EXPECT_EQ(unavailable.err, "restclient: the server answered 503 Service Unavailable\n");
 
   // The transport options are taken; --module names the module to load.
   const ProgramResult options =
       RunRestclient({"--timeout", "5", "--tls-min", "1.3", "--module", MODULE_PATH, url("/hello")});
   EXPECT_EQ(options.exitCode, 0) << Shown(options);
-  EXPECT_EQ(options.out, "HTTP 200 OK\n" + std::string(kGreeting));
+  EXPECT_EQ(options.out, kGreeting);
+}
+
+// stdout holds the body alone, so that a JSON tool reads it from a pipe;
+// the status of a failed request goes to stderr.
+TEST_F(RestclientAgainstTheSampleApi, TheBodyPipesIntoAJsonTool) {
+#if defined(_WIN32)
+  GTEST_SKIP() << "the pipeline runs through /bin/sh, which Windows lacks";
+#else
+  struct Case {
+    std::string path;
+    std::string pretty;  // what the tool prints
+    std::string err;     // what restclient says, then its exit status
+  };
+  const Case cases[] = {
+      {"/items/1",
+       "{\n    \"id\": 1,\n    \"name\": \"Caf\\u00e9 cr\\u00e8me\",\n    \"price\": 3.2,\n"
+       "    \"in_stock\": true,\n    \"tags\": [\n        \"drink\",\n        \"hot\"\n    ]\n}\n",
+       "restclient exit 0\n"},
+      {"/items/99",
+       "{\n    \"error\": \"not_found\",\n    \"error_description\": \"no item has the id "
+       "99\"\n}\n",
+       "restclient: the server answered 404 Not Found\nrestclient exit 6\n"},
+  };
+  for (const Case& c : cases) {
+    const std::string pipeline = "{ '" RESTCLIENT_PROGRAM "' '" + url(c.path) +
+                                 "'; echo \"restclient exit $?\" >&2; } | python3 -m json.tool";
+    const ProgramResult result = RunProgram("/bin/sh", {"-c", pipeline});
+    EXPECT_EQ(result.exitCode, 0) << c.path << "\n" << Shown(result);
+    EXPECT_EQ(result.out, c.pretty) << c.path;
+    EXPECT_EQ(result.err, c.err) << c.path;
+  }
+#endif
 }
 
 TEST_F(RestclientAgainstTheSampleApi, HeadersAndBodiesGoOutAsGiven) {
@@ -186,25 +218,25 @@ TEST_F(RestclientAgainstTheSampleApi, TheBodyReadAsAskedOrSavedAsBytes) {
     const ProgramResult result = RunRestclient(Joined(c.arguments, {url(c.path)}));
     EXPECT_EQ(result.exitCode, 0) << Shown(result);
     const std::string expected = c.path == "/hello?charset=ISO-8859-1"
-                                     ? "HTTP 200 OK\nHello from the sample API! Gr\xC3\xBC\xC3\x9F"
+                                     ? "Hello from the sample API! Gr\xC3\xBC\xC3\x9F"
                                        "e, ????? ?\n"
-                                     : "HTTP 200 OK\n" + std::string(kGreeting);
+                                     : std::string(kGreeting);
     EXPECT_EQ(result.out, expected) << c.path;
     EXPECT_EQ(result.err, "") << c.path;
   }
   // Undeclared UTF-16 read as UTF-8 ends at its first NUL: restclient says so.
   const ProgramResult cut = RunRestclient({url("/hello?charset=UTF-16BE&declare=no")});
   EXPECT_EQ(cut.exitCode, 0) << Shown(cut);
-  EXPECT_EQ(cut.out, "HTTP 200 OK\n");
+  EXPECT_EQ(cut.out, "");
   EXPECT_TRUE(Holds(cut.err, "warning: the body holds a NUL character (at byte 0)")) << cut.err;
 
-  // -o: the bytes as they arrived, gzip undone; the status line on stdout.
+  // -o: the bytes as they arrived, gzip undone; nothing on stdout.
   const TempFolder folder;
   const std::string saved = (folder.path() / "hello.txt").string();
   const ProgramResult save = RunRestclient(
       {"-H", "Accept-Encoding: gzip", "-o", saved, url("/hello?charset=UTF-16BE&declare=no")});
   EXPECT_EQ(save.exitCode, 0) << Shown(save);
-  EXPECT_EQ(save.out, "HTTP 200 OK\n");
+  EXPECT_EQ(save.out, "");
   const std::string utf16 = Contents(saved);
   EXPECT_EQ(utf16.size(), 2u * 41 + 4u);  // 41 BMP characters and one surrogate pair
   EXPECT_EQ(utf16.substr(0, 4), std::string("\0H\0e", 4));
@@ -222,10 +254,10 @@ TEST_F(RestclientAgainstTheSampleApi, TokensTablesAndSubmissions) {
   const ProgramResult withBearer =
       RunRestclient({"--bearer-file", bearer.path(), url("/protected/items/1")});
   EXPECT_EQ(withBearer.exitCode, 0) << Shown(withBearer);
-  EXPECT_EQ(withBearer.out, "HTTP 200 OK\n" + std::string(kItemOne) + "\n");
+  EXPECT_EQ(withBearer.out, std::string(kItemOne) + "\n");
   const ProgramResult withoutToken = RunRestclient({url("/protected/items/1")});
   EXPECT_EQ(withoutToken.exitCode, 6) << Shown(withoutToken);
-  EXPECT_TRUE(withoutToken.out.starts_with("HTTP 401 Unauthorized\n")) << withoutToken.out;
+  EXPECT_EQ(withoutToken.err, "restclient: the server answered 401 Unauthorized\n");
 
   // Three retrievals into a table, gzip on the wire, cost one token exchange.
   const int before = tokenExchanges();
@@ -247,13 +279,12 @@ TEST_F(RestclientAgainstTheSampleApi, TokensTablesAndSubmissions) {
   const ProgramResult readOnly =
       RunRestclient(token({"--submit", rowFile.path(), url("/protected/items/1")}));
   EXPECT_EQ(readOnly.exitCode, 6) << Shown(readOnly);  // the default scope only reads
-  EXPECT_TRUE(readOnly.out.starts_with("HTTP 403 Forbidden\n")) << readOnly.out;
+  EXPECT_EQ(readOnly.err, "restclient: the server answered 403 Forbidden\n");
   const ProgramResult submitted =
       RunRestclient(token({"--scope", "items:read items:write", "--submit", rowFile.path(),
                            url("/protected/items/1")}));
   EXPECT_EQ(submitted.exitCode, 0) << Shown(submitted);
   EXPECT_EQ(submitted.out,
-            "HTTP 200 OK\n"
             R"({"id":1,"name":"Café crème","price":4.5,"in_stock":true,"tags":["drink","hot"]})"
             "\n");
   EXPECT_TRUE(Holds(RunRestclient({url("/items/1")}).out, "\"price\":4.5"));
@@ -313,7 +344,7 @@ TEST_F(RestclientAgainstTheSampleApi, VerboseShowsTheExchangeButNoSecret) {
       << verbose.err;
   EXPECT_TRUE(Holds(verbose.err, "\n< Content-Encoding: gzip\n")) << verbose.err;
   EXPECT_TRUE(Holds(verbose.err, "\n< (body: 82 bytes, gzip undone)\n")) << verbose.err;
-  EXPECT_EQ(verbose.out, "HTTP 200 OK\n" + std::string(kItemOne) + "\n");
+  EXPECT_EQ(verbose.out, std::string(kItemOne) + "\n");
 }
 
 TEST_F(RestclientAgainstTheSampleApi, HelpAndVersion) {

@@ -151,13 +151,13 @@ TEST_F(RestclientToken, ARequestCarriesATokenFromTheEndpoint) {
       "Gr\xC3\xBC\xC3\x9F"
       "e \xE2\x82\xAC 5";
   const Case cases[] = {
-      {{server.url("/items")}, "GET", "", std::string("HTTP 200 OK\n") + kItemsJson},
-      {{"-d", text, server.url("/echo")}, "POST", text, "HTTP 200 OK\n" + text},
+      {{server.url("/items")}, "GET", "", kItemsJson},
+      {{"-d", text, server.url("/echo")}, "POST", text, text},
       {{"-X", "PUT", "-H", "Content-Type: text/plain; charset=UTF-8", "-d", text,
         server.url("/echo")},
        "PUT",
        text,
-       "HTTP 200 OK\n" + text},
+       text},
       {{"-i", server.url("/echo")},
        "GET",
        "",
@@ -196,7 +196,7 @@ TEST_F(RestclientToken, ARequestWithoutATokenOrWithARefusedOneFails) {
       {{Joined(ClientCredentialsOptions(server, files), {server.url("/refusing")}), 6,
         "the server refused the access token from --token-url (401; check --scope, and that the "
         "token endpoint serves this server)\n"},
-       "HTTP 401 Unauthorized\n",
+       "",
        1},
   };
   for (const Case& c : cases) {
