@@ -34,6 +34,12 @@ struct RunSettings {
   std::vector<std::string> environment;  // "NAME=value" entries added for the child
 };
 
+#if !defined(_WIN32)
+// The environment of a child: the tests' own without the variables above,
+// then `added`.
+std::vector<std::string> ChildEnvironment(const std::vector<std::string>& added);
+#endif
+
 // Runs `program` with `arguments` to its end, or for kChildTimeLimit.
 ProgramResult RunProgram(const std::string& program, const std::vector<std::string>& arguments,
                          const RunSettings& settings = {});

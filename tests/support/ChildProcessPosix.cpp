@@ -34,6 +34,19 @@ bool IsInherited(std::string_view entry) {
   return !IsProxyVariable(entry) && !entry.starts_with("RESTCLIENT_");
 }
 
+}  // namespace
+
+std::vector<std::string> ChildEnvironment(const std::vector<std::string>& added) {
+  std::vector<std::string> environment;
+  for (char** entry = environ; *entry != nullptr; ++entry) {
+    if (IsInherited(*entry)) environment.emplace_back(*entry);
+  }
+  environment.insert(environment.end(), added.begin(), added.end());
+  return environment;
+}
+
+namespace {
+
 // Owns argv and envp arrays for posix_spawn.
 struct SpawnArguments {
   std::vector<std::string> strings;
@@ -47,10 +60,7 @@ struct SpawnArguments {
     strings.insert(strings.end(), arguments.begin(), arguments.end());
     for (std::string& s : strings) argv.push_back(s.data());
     argv.push_back(nullptr);
-    for (char** entry = environ; *entry != nullptr; ++entry) {
-      if (IsInherited(*entry)) environment.emplace_back(*entry);
-    }
-    environment.insert(environment.end(), added.begin(), added.end());
+    environment = ChildEnvironment(added);
     for (std::string& s : environment) envp.push_back(s.data());
     envp.push_back(nullptr);
   }
