@@ -4,6 +4,8 @@
 #include "CommandFailure.h"
 #include "CredentialHeaders.h"
 #include "Diagnostics.h"
+#include "OutgoingHeaders.h"
+#include "ProgramStart.h"
 #include "StatusMessages.h"
 #include "Utf8.h"
 #include "restclient/StatusCodes.h"
@@ -26,6 +28,15 @@ void ApplyTransportOptions(IRestClient& client, const RequestOptions& options) {
   }
 }
 
+void SetConnectTimeout(const RequestOptions& options) {
+  if (!options.connectTimeoutSeconds) return;
+  if (!SetProgramEnvironment(kTransportConnectTimeoutVariable,
+                             std::to_string(*options.connectTimeoutSeconds))) {
+    throw CommandFailure(kExitModule, std::string("--connect-timeout refused: cannot set ") +
+                                          kTransportConnectTimeoutVariable);
+  }
+}
+
 void WarnAboutOldTls(const RequestOptions& options) {
   if (options.tlsMinimum &&
       (*options.tlsMinimum == kTlsMinimum10 || *options.tlsMinimum == kTlsMinimum11)) {
@@ -42,6 +53,8 @@ void AddHeaders(IRestClient& client, const RequestOptions& options) {
                     "list); give a bearer token with --bearer-file F or " +
                     kBearerTokenVariable);
     }
+  }
+  for (const HeaderArgument& header : OutgoingHeaders(options.headers)) {
     const int32_t status =
         client.SetRequestHeader(Wide(header.name), Wide(header.value), header.replace ? 1 : 0);
     if (status == kStatusSuccess) continue;

@@ -12,14 +12,19 @@ namespace RESTClient::host {
 // transport refuses one.
 void ApplyTransportOptions(IRestClient& client, const RequestOptions& options);
 
+// --connect-timeout, for the transports made after it: they read it from
+// the environment when they are made (TransportOptions.h). Throws
+// CommandFailure (exit code 4) when the environment cannot take it.
+void SetConnectTimeout(const RequestOptions& options);
+
 // Warns when --tls-min allows TLS 1.0 or 1.1 (for the server and the token
 // endpoint alike).
 void WarnAboutOldTls(const RequestOptions& options);
 
 // The -H and --replace-header headers in their order (a replacing one
-// takes the place of the lines of its name); throws CommandFailure (exit code 2) for a
-// header that the module refuses. Warns about credentials in a visible
-// argument.
+// takes the place of every line of its name given before it:
+// OutgoingHeaders.h); throws CommandFailure (exit code 2) for a header that
+// the module refuses. Warns about credentials in a visible argument.
 void AddHeaders(IRestClient& client, const RequestOptions& options);
 
 // The bearer token of `credentials`, if any; throws CommandFailure (exit

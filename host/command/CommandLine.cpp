@@ -24,6 +24,7 @@ enum class ValueOption {
   kOutputFile,
   kTextAs,
   kTimeout,
+  kConnectTimeout,
   kRepeat,
   kTlsMinimum,
   kModule,
@@ -55,6 +56,7 @@ constexpr ValueOptionName kValueOptions[] = {
     {ValueOption::kOutputFile, "-o", "--output"},
     {ValueOption::kTextAs, "", "--text-as"},
     {ValueOption::kTimeout, "", "--timeout"},
+    {ValueOption::kConnectTimeout, "", "--connect-timeout"},
     {ValueOption::kRepeat, "", "--repeat"},
     {ValueOption::kTlsMinimum, "", "--tls-min"},
     {ValueOption::kModule, "", "--module"},
@@ -126,6 +128,9 @@ void ApplyRequestOption(ValueOption option, std::string_view name, const std::st
       break;
     case ValueOption::kTimeout:
       options.timeoutSeconds = ParseTimeout(value);
+      break;
+    case ValueOption::kConnectTimeout:
+      options.connectTimeoutSeconds = ParseConnectTimeout(value);
       break;
     case ValueOption::kRepeat:
       options.repeat = ParseRepeat(value);

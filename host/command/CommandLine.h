@@ -76,14 +76,15 @@ struct RequestOptions {
   bool includeHeaders = false;            // -i
   bool verbose = false;                   // -v: what is sent and received, on stderr
   BodyReading bodyReading = BodyReading::kContentType;
-  int32_t textEncoding = 0;                   // --text-as, a TextEncoding number
-  std::optional<std::string> outputFile;      // -o: the body's bytes go there
-  std::optional<int32_t> timeoutSeconds;      // --timeout
-  int32_t repeat = 1;                         // --repeat: retrievals of --table/--json
-  std::optional<int32_t> tlsMinimum;          // --tls-min, as the transport numbers it
-  std::optional<std::string> tlsMinimumName;  // "1.0" ...
-  std::optional<std::string> modulePath;      // --module
-  std::optional<TokenOptions> token;          // with --token-url
+  int32_t textEncoding = 0;                      // --text-as, a TextEncoding number
+  std::optional<std::string> outputFile;         // -o: the body's bytes go there
+  std::optional<int32_t> timeoutSeconds;         // --timeout, rounded up to whole seconds
+  std::optional<int32_t> connectTimeoutSeconds;  // --connect-timeout, the same
+  int32_t repeat = 1;                            // --repeat: retrievals of --table/--json
+  std::optional<int32_t> tlsMinimum;             // --tls-min, as the transport numbers it
+  std::optional<std::string> tlsMinimumName;     // "1.0" ...
+  std::optional<std::string> modulePath;         // --module
+  std::optional<TokenOptions> token;             // with --token-url
   BearerOptions bearer;
 };
 

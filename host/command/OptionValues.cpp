@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <limits>
+#include <optional>
 #include <string_view>
 
 #include "ArgumentText.h"
@@ -60,16 +61,55 @@ int32_t ParseTextEncoding(const std::string& written) {
                       " is no text encoding; give ansi, utf-16le, utf-8 or utf-16be");
 }
 
-int32_t ParseTimeout(const std::string& written) {
-  int32_t seconds = -1;
-  const char* end = written.data() + written.size();
-  const auto [stop, error] = std::from_chars(written.data(), end, seconds);
-  if (written.empty() || error != std::errc() || stop != end || seconds < 0) {
-    throw UsageWithHelp("--timeout " + Quoted(written) +
-                        " is no number of seconds; give whole seconds from 0 (no limit) to " +
-                        std::to_string(std::numeric_limits<int32_t>::max()));
+namespace {
+
+// "2", "0.5", "2.25", ".5": the seconds rounded up to whole ones (the
+// transport counts in seconds); nullopt for anything else, or beyond
+// `most`. Decimal digits and one '.' only: no sign, blank or exponent.
+std::optional<int32_t> WholeSecondsRoundedUp(std::string_view written, int32_t most) {
+  const size_t point = written.find('.');
+  const std::string_view whole = written.substr(0, point);
+  const std::string_view fraction =
+      point == std::string_view::npos ? std::string_view() : written.substr(point + 1);
+  const auto digits = [](std::string_view part) {
+    return part.find_first_not_of("0123456789") == std::string_view::npos;
+  };
+  if (whole.empty() && fraction.empty()) return std::nullopt;
+  if (!digits(whole) || !digits(fraction)) return std::nullopt;
+  int64_t seconds = 0;
+  for (const char digit : whole) {
+    seconds = seconds * 10 + (digit - '0');
+    if (seconds > most) return std::nullopt;
   }
-  return seconds;
+  if (fraction.find_first_not_of('0') != std::string_view::npos) ++seconds;
+  if (seconds > most) return std::nullopt;
+  return static_cast<int32_t>(seconds);
+}
+
+}  // namespace
+
+int32_t ParseTimeout(const std::string& written) {
+  const std::optional<int32_t> seconds =
+      WholeSecondsRoundedUp(written, std::numeric_limits<int32_t>::max());
+  if (!seconds) {
+    throw UsageWithHelp("--timeout " + Quoted(written) +
+                        " is no number of seconds; give seconds from 0 (no limit) to " +
+                        std::to_string(std::numeric_limits<int32_t>::max()) +
+                        ", a fraction such as 0.5 rounded up to whole seconds");
+  }
+  return *seconds;
+}
+
+int32_t ParseConnectTimeout(const std::string& written) {
+  const std::optional<int32_t> seconds =
+      WholeSecondsRoundedUp(written, kTransportLongestConnectTimeoutSeconds);
+  if (!seconds || *seconds == 0) {
+    throw UsageWithHelp("--connect-timeout " + Quoted(written) +
+                        " is no number of seconds; give more than 0 and at most " +
+                        std::to_string(kTransportLongestConnectTimeoutSeconds) +
+                        " (a day), a fraction such as 0.5 rounded up to whole seconds");
+  }
+  return *seconds;
 }
 
 int32_t ParseRepeat(const std::string& written) {

@@ -15,8 +15,11 @@ HeaderArgument ParseHeader(const std::string& written, bool replace);
 BodyArgument ParseBody(const std::string& written, bool binary);
 // --text-as ansi|utf-16le|utf-8|utf-16be (any letter case), as a TextEncoding
 int32_t ParseTextEncoding(const std::string& written);
-// --timeout S: whole seconds from 0
+// --timeout S: seconds from 0, a fraction rounded up to whole seconds
 int32_t ParseTimeout(const std::string& written);
+// --connect-timeout S: seconds above 0 up to what the transport takes, a
+// fraction rounded up to whole seconds
+int32_t ParseConnectTimeout(const std::string& written);
 // --repeat N: from 1 to kMaxRepeat
 inline constexpr int32_t kMaxRepeat = 1000;
 int32_t ParseRepeat(const std::string& written);

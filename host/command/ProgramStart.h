@@ -21,4 +21,9 @@ void UseBinaryStandardStreams();
 // stays valid until the variable is asked for again.
 const char* EnvironmentVariable(const char* name);
 
+// Sets an environment variable of the program, where the libraries it
+// loads (the transport) read it; `value` is ASCII. False when the system
+// refuses.
+bool SetProgramEnvironment(const char* name, const std::string& value);
+
 }  // namespace RESTClient::host

@@ -15,4 +15,8 @@ const char* EnvironmentVariable(const char* name) {
   return std::getenv(name);
 }
 
+bool SetProgramEnvironment(const char* name, const std::string& value) {
+  return setenv(name, value.c_str(), 1) == 0;
+}
+
 }  // namespace RESTClient::host

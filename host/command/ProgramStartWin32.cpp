@@ -56,4 +56,10 @@ const char* EnvironmentVariable(const char* name) {
   return held.c_str();
 }
 
+// _putenv_s changes the C runtime's copy, which the transport's getenv
+// reads, and the process environment.
+bool SetProgramEnvironment(const char* name, const std::string& value) {
+  return _putenv_s(name, value.c_str()) == 0;
+}
+
 }  // namespace RESTClient::host

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "ClientSetup.h"
 #include "CommandFailure.h"
 #include "CommandLine.h"
 #include "Credentials.h"
@@ -44,6 +45,7 @@ int Run(const std::vector<std::string>& arguments) {
   }
   // Secrets are read before anything is loaded or sent.
   const Credentials credentials = LoadCredentials(line.options, EnvironmentVariable);
+  SetConnectTimeout(line.options);
   const LoadedModule module(line.options.modulePath.value_or(DefaultModulePath()));
   const ClientPointer client = module.createClient();
   RunCommand(*client, line.options, credentials, module.folder(), stdout);

@@ -39,7 +39,8 @@ const char* SendAdvice(int32_t status, bool responseArrived) {
       return "the server's certificate must be valid for its name, and the server must offer "
              "the --tls-min version or newer";
     case kTransportTimedOut:
-      return "the server did not answer in time; allow more with --timeout";
+      return "the server did not answer in time; allow more with --timeout, or for "
+             "connecting with --connect-timeout";
     case kTransportTooLarge:
       return "the response body is over the response limit of 1 GiB";
     case kTransportInvalidHeader:

@@ -19,8 +19,9 @@ Options:
                          adds a request header; repeat it for more, they go
                          out in the order given
       --replace-header 'Name: value'
-                         the same, but it takes the place of the lines of
-                         that name given before
+                         the same, but it takes the place of every line
+                         of that name (in any letter case) given before:
+                         one line of that name goes out
   -d, --data TEXT        sends TEXT as the body
   -d @FILE               sends the content of FILE (UTF-8) as the body;
                          -d @- reads it from standard input
@@ -45,10 +46,16 @@ Options:
                          "gzip undone" or "still coded with CODING", "* "
                          what restclient does; credentials, tokens and
                          secrets are masked
-      --timeout S        gives up after S whole seconds (0, the default:
-                         no overall limit; connecting still gives up after
+      --timeout S        gives up after S seconds, a fraction such as 0.5
+                         rounded up to whole seconds (0, the default: no
+                         overall limit; connecting still gives up after
                          30 s, a transfer that stalls below 1 byte/s after
                          60 s); with --token-url also the token exchange
+      --connect-timeout S
+                         gives up connecting (the TLS handshake included)
+                         after S seconds, more than 0 and at most 86400,
+                         rounded up likewise (default 30; the token
+                         exchange keeps its own 30 s)
       --tls-min V        the oldest TLS version to accept: 1.0, 1.1,
                          1.2 (the default) or 1.3; also for --token-url
       --module PATH      the module to load (default:

@@ -20,8 +20,9 @@ namespace RESTClient {
 // a negative value is refused. Connecting alone is always limited to
 // kTransportConnectTimeoutSeconds (the environment variable
 // kTransportConnectTimeoutVariable, read when a transport is made, sets
-// another number of seconds, 1 or more).
+// another number of seconds, 1 to kTransportLongestConnectTimeoutSeconds).
 inline constexpr int32_t kTransportConnectTimeoutSeconds = 30;
+inline constexpr int32_t kTransportLongestConnectTimeoutSeconds = 24 * 60 * 60;
 inline constexpr char kTransportConnectTimeoutVariable[] = "RESTCLIENT_CONNECT_TIMEOUT";
 
 // Whatever SetOptionB says, a transfer that moves less than this many bytes

@@ -131,9 +131,24 @@ TEST(CommandLine, TlsVersionsAndTimeouts) {
   for (const auto& [written, value] : versions) {
     EXPECT_EQ(ParseCommandLine({"--tls-min", written, "u"}).options.tlsMinimum, value) << written;
   }
-  EXPECT_EQ(ParseCommandLine({"--timeout", "0", "u"}).options.timeoutSeconds, 0);
-  EXPECT_EQ(ParseCommandLine({"--timeout", "2147483647", "u"}).options.timeoutSeconds, 2147483647);
+  // The transport counts whole seconds: a fraction is rounded up.
+  const std::pair<std::string, int32_t> timeouts[] = {
+      {"0", 0},    {"0.0", 0}, {"0.5", 1},     {".5", 1},     {"2.25", 3},
+      {"2.", 2},   {"7", 7},   {"007.000", 7}, {"0.0001", 1}, {"2147483647", 2147483647},
+      {"1.999", 2}};
+  for (const auto& [written, seconds] : timeouts) {
+    EXPECT_EQ(ParseCommandLine({"--timeout", written, "u"}).options.timeoutSeconds, seconds)
+        << written;
+  }
+  const std::pair<std::string, int32_t> connectTimeouts[] = {
+      {"0.5", 1}, {"1", 1}, {"2.25", 3}, {"86400", 86400}, {"86399.1", 86400}};
+  for (const auto& [written, seconds] : connectTimeouts) {
+    EXPECT_EQ(ParseCommandLine({"--connect-timeout", written, "u"}).options.connectTimeoutSeconds,
+              seconds)
+        << written;
+  }
   EXPECT_FALSE(ParseCommandLine({"u"}).options.timeoutSeconds.has_value());
+  EXPECT_FALSE(ParseCommandLine({"u"}).options.connectTimeoutSeconds.has_value());
 }
 
 TEST(CommandLine, TokenOptionsDescribeTheTokenRequest) {
@@ -257,10 +272,27 @@ TEST(CommandLine, UsageErrorsSayWhatIsWrong) {
       {{"--token", "--token-url", kTokenUrl, "--client-id", "c", "-o", "f"},
        "--token sends the token request only; -o does not go with it"},
       {{"-d", "@", "u"}, "-d @ needs a file name"},
-      {{"--timeout", "1.5", "u"}, "--timeout '1.5' is no number of seconds"},
+      {{"--timeout", "1,5", "u"},
+       "--timeout '1,5' is no number of seconds; give seconds from 0 (no limit) to 2147483647, "
+       "a fraction such as 0.5 rounded up to whole seconds"},
       {{"--timeout", "-1", "u"}, "--timeout '-1' is no number"},
       {{"--timeout", "", "u"}, "--timeout '' is no number"},
+      {{"--timeout", ".", "u"}, "--timeout '.' is no number"},
+      {{"--timeout", "1.2.3", "u"}, "--timeout '1.2.3' is no number"},
+      {{"--timeout", "1e3", "u"}, "--timeout '1e3' is no number"},
+      {{"--timeout", " 1", "u"}, "--timeout ' 1' is no number"},
+      {{"--timeout", "+1", "u"}, "--timeout '+1' is no number"},
       {{"--timeout", "2147483648", "u"}, "is no number of seconds"},
+      {{"--timeout", "2147483647.5", "u"}, "is no number of seconds"},
+      {{"--timeout", "99999999999999999999", "u"}, "is no number of seconds"},
+      {{"--connect-timeout", "0", "u"},
+       "--connect-timeout '0' is no number of seconds; give more than 0 and at most 86400 (a "
+       "day), a fraction such as 0.5 rounded up to whole seconds"},
+      {{"--connect-timeout", "0.000", "u"}, "--connect-timeout '0.000' is no number"},
+      {{"--connect-timeout", "-2", "u"}, "--connect-timeout '-2' is no number"},
+      {{"--connect-timeout", "86400.5", "u"}, "--connect-timeout '86400.5' is no number"},
+      {{"--connect-timeout", "soon", "u"}, "--connect-timeout 'soon' is no number"},
+      {{"u", "--connect-timeout"}, "--connect-timeout needs a value"},
       {{"--tls-min", "1.4", "u"}, "--tls-min '1.4' is no TLS version; give 1.0, 1.1, 1.2 or 1.3"},
       {{"--module", "", "u"}, std::string("--module needs the path of ") + kModuleFile},
       {{"http://h/\xC3\x28"}, "the URL 'http://h/\\xC3(' is not valid UTF-8"},

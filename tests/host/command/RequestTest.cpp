@@ -1,4 +1,5 @@
-// What restclient sends: the method, the -H headers in order, and the -d
+// What restclient sends: the method, the -H headers in order (a
+// --replace-header in the place of every line of its name), and the -d
 // body from an argument, a file or standard input, in the charset that
 // Content-Type names.
 #include <gtest/gtest.h>
@@ -41,6 +42,32 @@ TEST_F(RestclientRequest, HeadersGoOutInTheOrderGiven) {
   EXPECT_EQ(server.last().method, "GET");
   EXPECT_EQ(server.last().target, "/target?q=1");
   EXPECT_EQ(server.last().body, "");
+}
+
+TEST_F(RestclientRequest, AReplacingHeaderLeavesOneLineOfItsName) {
+  struct Case {
+    std::vector<std::string> arguments;
+    std::vector<HeaderField> sent;
+  };
+  const Case cases[] = {
+      {{"-H", "X-A: 1", "-H", "X-A: 2", "--replace-header", "X-A: 3"}, {{"X-A", "3"}}},
+      // Names match in any letter case; the line goes out in its own place.
+      {{"-H", "x-a: 1", "-H", "X-B: b", "-H", "X-A: 2", "--replace-header", "X-a: 3", "-H",
+        "X-A: 4"},
+       {{"X-B", "b"}, {"X-a", "3"}, {"X-A", "4"}}},
+      {{"-H", "X-A: 1", "-H", "X-A: 2", "--replace-header", "X-A: 3", "--replace-header=x-A: 5"},
+       {{"x-A", "5"}}},
+      {{"--replace-header", "X-A: 1", "-H", "X-B: 2"}, {{"X-A", "1"}, {"X-B", "2"}}},
+      {{"-H", "X-A: 1", "--replace-header", "X-B: 2"}, {{"X-A", "1"}, {"X-B", "2"}}},
+  };
+  for (const Case& c : cases) {
+    Run(c.arguments);
+    std::vector<HeaderField> sent = GivenHeaders();
+    std::erase_if(sent, [](const HeaderField& field) {
+      return !field.name.starts_with("X-") && !field.name.starts_with("x-");
+    });
+    EXPECT_EQ(sent, c.sent) << testing::PrintToString(c.arguments);
+  }
 }
 
 TEST_F(RestclientRequest, MethodAndBodyFromTheArguments) {
