@@ -5,7 +5,7 @@ namespace RESTClient::host {
 
 enum ExitCode : int {
   kExitSuccess = 0,          // a response arrived with a status below 400
-  kExitOutputFailed = 1,     // stdout could not be written
+  kExitOutputFailed = 1,     // stdout could not be written, or a binary body not printed on it
   kExitUsage = 2,            // bad arguments, an unreadable body file, a refused header
   kExitTransport = 3,        // the transport failed (codes -100 and below)
   kExitModule = 4,           // the module failed (any other code but 1)

@@ -21,6 +21,7 @@
 #include "ClientResponse.h"
 #include "ClientSetup.h"
 #include "CommandFailure.h"
+#include "Diagnostics.h"
 #include "LibraryFiles.h"
 #include "ModuleLoader.h"
 #include "Quoted.h"
@@ -28,6 +29,7 @@
 #include "ResponseBodyOutput.h"
 #include "RunContext.h"
 #include "StatusMessages.h"
+#include "Terminal.h"
 #include "TokenRequestSetup.h"
 #include "Utf8.h"
 #include "datatable/DataTable.h"
@@ -149,12 +151,10 @@ void AuthorizeSubmission(const RunContext& run, TokenRequest& tokenRequest) {
 }
 
 void CheckSendStatus(const RunContext& run, const SendResult& sent, bool authorized,
-                     bool responseArrived) {
+                     bool responseArrived, bool bodyReadOtherwise) {
   const int32_t status = sent.status;
   if (status == kStatusSuccess) return;
   // The send's own decoding failed, but the body is read another way.
-  const bool bodyReadOtherwise =
-      run.options.outputFile.has_value() || run.options.bodyReading != BodyReading::kContentType;
   if (responseArrived && sent.decodes && bodyReadOtherwise &&
       (status == kStatusConversionFailed || status == kStatusInvalidCharset)) {
     return;
@@ -166,6 +166,19 @@ void CheckSendStatus(const RunContext& run, const SendResult& sent, bool authori
                                  : responseArrived ? FailureContext::kResponse
                                                    : FailureContext::kRequest;
   throw CommandFailure(ExitCodeForStatus(status), DescribeFailure(status, context));
+}
+
+// What the warning about a body still coded says is made of the coded bytes.
+std::string StillCodedBodyPlace(const RequestOptions& options, const BodyPlan& plan) {
+  switch (plan.form) {
+    case BodyPlan::Form::kSaved:
+      return "-o " + Quoted(*options.outputFile) + " holds";
+    case BodyPlan::Form::kBytes:
+      return "stdout gets";
+    case BodyPlan::Form::kText:
+      break;
+  }
+  return "the text printed is read from";
 }
 
 }  // namespace
@@ -189,19 +202,36 @@ void RunRequest(const RunContext& run, TokenRequest* tokenRequest) {
   const bool responseArrived = head.statusCode > 0;
   run.verbose.request(client, options.method, options.url,
                       BodyNote(run, body, sendToken != nullptr));
+  const BodyPlan plan = responseArrived ? PlanResponseBody(run) : BodyPlan{};
+  // Binary bytes could garble a terminal: they go to a file or a pipe, or
+  // to the terminal when -o - says so.
+  const bool refused =
+      plan.form == BodyPlan::Form::kBytes && !plan.binary.empty() && IsTerminal(run.out);
   if (responseArrived) {
     run.verbose.response(client, head);
-    WarnIfStillCoded(client, options.outputFile ? "-o " + Quoted(*options.outputFile) + " holds"
-                                                : "the text printed is read from");
+    if (!refused) WarnIfStillCoded(client, StillCodedBodyPlace(options, plan));
     if (options.includeHeaders) Write(run.out, FormatResponseHead(head));
   }
-  CheckSendStatus(run, sent, sendToken != nullptr, responseArrived);
+  CheckSendStatus(
+      run, sent, sendToken != nullptr, responseArrived,
+      plan.form != BodyPlan::Form::kText || options.bodyReading != BodyReading::kContentType);
   if (sendToken != nullptr && head.statusCode == http::kUnauthorized) {
     throw CommandFailure(kExitHttpError,
                          "the server refused the access token from --token-url (401; check "
                          "--scope, and that the token endpoint serves this server)");
   }
-  WriteResponseBody(run, sent.decodes ? &sent.text : nullptr);
+  if (refused) {
+    const std::string refusal = "the response body is binary (" + plan.binary +
+                                "), and stdout is a terminal: use -o FILE to save it, or -o - "
+                                "to print it anyway";
+    if (head.statusCode < http::kFirstClientError) {
+      throw CommandFailure(kExitOutputFailed, refusal);
+    }
+    std::fflush(run.out);  // the message follows what was printed
+    ReportError(refusal);
+  } else {
+    WriteResponseBody(run, plan, sent.decodes ? &sent.text : nullptr);
+  }
   if (head.statusCode >= http::kFirstClientError) {
     throw CommandFailure(kExitHttpError, "the server answered " + FormatStatusLine(head));
   }

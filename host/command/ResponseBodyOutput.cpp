@@ -5,12 +5,15 @@
 #include <cstring>
 #include <memory>
 
+#include "BodyCoding.h"
 #include "ClientResponse.h"
 #include "CommandFailure.h"
 #include "Diagnostics.h"
 #include "Quoted.h"
 #include "RequestCharset.h"
 #include "StatusMessages.h"
+#include "TextualContent.h"
+#include "Utf8.h"
 #include "Utf8Files.h"
 #include "restclient/StatusCodes.h"
 #include "restclient/TextEncoding.h"
@@ -33,6 +36,10 @@ BodyBytes ReadBodyBytes(IRestClient& client) {
   }
   if (body.bytes == nullptr) body.length = 0;
   return body;
+}
+
+void WriteBytes(std::FILE* out, const BodyBytes& body) {
+  if (body.length > 0) std::fwrite(body.bytes, 1, body.length, out);
 }
 
 // -o: the bytes as received, a gzip coding undone. The file is written even
@@ -119,10 +126,44 @@ std::string DecodedBody(const RunContext& run, uint32_t length) {
 
 }  // namespace
 
-void WriteResponseBody(const RunContext& run, const std::optional<std::string>* sendText) {
+BodyPlan PlanResponseBody(const RunContext& run) {
   if (run.options.outputFile) {
-    SaveBody(run.client, *run.options.outputFile);
-    return;
+    return {*run.options.outputFile == "-" ? BodyPlan::Form::kBytes : BodyPlan::Form::kSaved, ""};
+  }
+  if (run.options.bodyReading != BodyReading::kContentType) return {};
+  // A body that cannot be read (a gzip coding that cannot be undone) fails
+  // where the text is made, as the send's status tells.
+  BodyBytes body;
+  if (run.client.GetResponseBody(&body.bytes, &body.length) != kStatusSuccess ||
+      body.bytes == nullptr || body.length == 0) {
+    return {};
+  }
+  const WideString& type = run.client.GetResponseHeader(Wide(u"Content-Type"));
+  const std::u16string_view typeValue(type.data(), type.size());
+  if (!IsTextualContentType(typeValue)) {
+    return {BodyPlan::Form::kBytes, "Content-Type " + Utf8FromUtf16(typeValue)};
+  }
+  if (const std::optional<size_t> nul = FindNulCharacter(run, body)) {
+    return {BodyPlan::Form::kBytes, "a NUL character at byte " + std::to_string(*nul)};
+  }
+  const BodyCoding coding = ReadBodyCoding(run.client, body.length);
+  if (coding.state == BodyCoding::State::kStillCoded) {
+    return {BodyPlan::Form::kBytes, DescribeBodyCoding(coding)};
+  }
+  return {};
+}
+
+void WriteResponseBody(const RunContext& run, const BodyPlan& plan,
+                       const std::optional<std::string>* sendText) {
+  switch (plan.form) {
+    case BodyPlan::Form::kSaved:
+      SaveBody(run.client, *run.options.outputFile);
+      return;
+    case BodyPlan::Form::kBytes:
+      WriteBytes(run.out, ReadBodyBytes(run.client));
+      return;
+    case BodyPlan::Form::kText:
+      break;
   }
   // Scanned before a decoding, which frees decompressed bytes; read once.
   const BodyBytes body = ReadBodyBytes(run.client);
@@ -132,11 +173,12 @@ void WriteResponseBody(const RunContext& run, const std::optional<std::string>* 
   } else if (body.length > 0) {
     Write(run.out, DecodedBody(run, body.length));
   }
+  // Only a decoding that --text-as or --detect asked for gets here with one.
   if (nul) {
     std::fflush(run.out);  // the warning follows what was printed
     ReportWarning("the body holds a NUL character (at byte " + std::to_string(*nul) +
-                  "); the text printed ends there. -o FILE saves the whole body; --text-as "
-                  "names an encoding");
+                  "); the text printed ends there. -o FILE or -o - gives the whole body; "
+                  "--text-as names an encoding");
   }
 }
 

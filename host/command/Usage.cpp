@@ -35,7 +35,8 @@ Options:
   -i, --include          prints the status line and the response headers
                          before the body
   -o, --output FILE      writes the body's bytes to FILE as they arrived,
-                         a gzip coding undone, instead of printing the body
+                         a gzip coding undone, instead of printing the body;
+                         -o - writes them to stdout
       --text-as ENCODING decodes the body as ansi, utf-16le, utf-8 or
                          utf-16be, whatever Content-Type says
       --detect           decodes the body in the encoding that its byte
@@ -111,15 +112,19 @@ and as UTF-8 when none is named; with --token-url always as UTF-8. The
 body printed is decoded by the response's Content-Type charset (after -d
 with none named there, by the request's), else by its byte order mark, else
 as UTF-8; with --token-url or --data-binary by byte order mark or as UTF-8.
-A byte order mark is not printed. Only a gzip content coding is undone: a
-body in another (deflate, br, a list such as "gzip, deflate") is printed,
+A byte order mark is not printed. A binary body (a Content-Type that is
+not text, JSON, XML, a form or JavaScript; a NUL character; a content
+coding still on it) is written as its bytes; on a terminal it is not
+printed (use -o FILE or -o -). Only a gzip content coding is undone: a
+body in another (deflate, br, a list such as "gzip, deflate") is written,
 saved or read into a table as it came, with a warning that it is still
 coded.
 
 Exit codes:
   0  a response arrived with a status below 400; --token printed a token;
      --table or --json printed a table
-  1  the output (stdout, or the file of -o) could not be written
+  1  the output (stdout, or the file of -o) could not be written, or a
+     binary body was not printed on a terminal
   2  usage error: bad arguments, an unreadable body, --submit or secret
      file, a header or bearer token that the module refuses; nothing was
      sent

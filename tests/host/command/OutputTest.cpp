@@ -132,9 +132,9 @@ TEST_F(RestclientOutput, GzipCodedBodyIsPrintedDecompressed) {
 }
 
 // The module undoes gzip alone; a body in any other coding (a list among
-// them) comes as it was sent, and restclient says so instead of claiming a
-// coding undone: in the -v line of the body and in a warning. The bodies
-// here are plain text whatever coding they claim, so that they print.
+// them) comes as it was sent: its bytes, which no charset decodes, go to
+// stdout, and restclient says so instead of claiming a coding undone: in
+// the -v line of the body and in a warning.
 TEST_F(RestclientOutput, ABodyStillCodedIsSaidToBe) {
   struct Case {
     std::string coding;  // Content-Encoding; empty: none
@@ -145,8 +145,7 @@ TEST_F(RestclientOutput, ABodyStillCodedIsSaidToBe) {
   };
   const std::string stillCoded = "restclient: warning: the response body is still coded with ";
   const std::string printedCoded =
-      " (Content-Encoding): only gzip is undone, so the text printed is read from the coded "
-      "bytes\n";
+      " (Content-Encoding): only gzip is undone, so stdout gets the coded bytes\n";
   const Case cases[] = {
       {"", "plain", "plain", "< (body: 5 bytes)", ""},
       {"identity", "plain", "plain", "< (body: 5 bytes)", ""},

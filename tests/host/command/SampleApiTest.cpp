@@ -224,8 +224,16 @@ TEST_F(RestclientAgainstTheSampleApi, TheBodyReadAsAskedOrSavedAsBytes) {
     EXPECT_EQ(result.out, expected) << c.path;
     EXPECT_EQ(result.err, "") << c.path;
   }
-  // Undeclared UTF-16 read as UTF-8 ends at its first NUL: restclient says so.
-  const ProgramResult cut = RunRestclient({url("/hello?charset=UTF-16BE&declare=no")});
+  // Undeclared UTF-16 holds NUL bytes: to a pipe its bytes as they are ...
+  const ProgramResult bytes = RunRestclient({url("/hello?charset=UTF-16BE&declare=no")});
+  EXPECT_EQ(bytes.exitCode, 0) << Shown(bytes);
+  EXPECT_EQ(bytes.out.size(), 2u * 41 + 4u);
+  EXPECT_TRUE(bytes.out.starts_with(std::string("\0H\0e", 4))) << bytes.out;
+  EXPECT_EQ(bytes.err, "");
+  // ... and read as UTF-8 when asked, it ends at its first NUL: restclient
+  // says so.
+  const ProgramResult cut =
+      RunRestclient({"--text-as", "utf-8", url("/hello?charset=UTF-16BE&declare=no")});
   EXPECT_EQ(cut.exitCode, 0) << Shown(cut);
   EXPECT_EQ(cut.out, "");
   EXPECT_TRUE(Holds(cut.err, "warning: the body holds a NUL character (at byte 0)")) << cut.err;
