@@ -20,7 +20,8 @@ const char* const kServerUsage =
     "                      another than loopback shows the demo's clients to the\n"
     "                      network, over plain HTTP\n"
     "  --settings FILE     the clients and users (default: sample-server.conf\n"
-    "                      beside the program)\n"
+    "                      beside the program, else in ../share/restclient/ from\n"
+    "                      the program's folder, where an install puts it)\n"
     "  --lifetime SECONDS  stop by itself after that many seconds (default 600,\n"
     "                      at most 86400); SIGINT and SIGTERM stop it earlier\n";
 

@@ -1,15 +1,14 @@
-#include "SettingsLocation.h"
-
-#include <filesystem>
 #include <system_error>
+
+#include "ProgramFolder.h"
 
 namespace RESTClient::sampleserver {
 
-std::string DefaultSettingsPath() {
+std::optional<std::filesystem::path> ProgramFolder() {
   std::error_code error;
   const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", error);
-  if (error || program.empty()) return kSettingsFileName;
-  return (program.parent_path() / kSettingsFileName).string();
+  if (error || program.empty()) return std::nullopt;
+  return program.parent_path();
 }
 
 }  // namespace RESTClient::sampleserver

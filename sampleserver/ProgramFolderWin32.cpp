@@ -1,23 +1,21 @@
 #include <windows.h>
 
-#include <filesystem>
+#include <string>
 #include <vector>
 
-#include "SettingsLocation.h"
+#include "ProgramFolder.h"
 
 namespace RESTClient::sampleserver {
 
-std::string DefaultSettingsPath() {
+std::optional<std::filesystem::path> ProgramFolder() {
   for (DWORD size = MAX_PATH; size <= 32768; size *= 2) {
     std::vector<wchar_t> path(size);
     const DWORD length = GetModuleFileNameW(nullptr, path.data(), size);
     if (length == 0) break;
     if (length >= size) continue;  // cut short: a bigger buffer
-    const std::filesystem::path program(std::wstring(path.data(), length));
-    // The settings file is opened by a narrow name, as the arguments come.
-    return (program.parent_path() / kSettingsFileName).string();
+    return std::filesystem::path(std::wstring(path.data(), length)).parent_path();
   }
-  return kSettingsFileName;
+  return std::nullopt;
 }
 
 }  // namespace RESTClient::sampleserver
