@@ -30,6 +30,12 @@ if(NOT WIN32)
                         PROPERTIES BUILD_WITH_INSTALL_RPATH ON)
 endif()
 
+# `cmake --build --preset default --target shipped` builds what the install
+# holds and nothing else (no tests, benchmarks or fuzz targets): what the
+# demo needs.
+add_custom_target(shipped)
+add_dependencies(shipped ${restclient_installed_programs} ${restclient_installed_libraries})
+
 install(TARGETS ${restclient_installed_programs} RUNTIME DESTINATION bin)
 if(WIN32)
   # The DLLs; their import libraries stay in the build.
