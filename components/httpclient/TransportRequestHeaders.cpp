@@ -1,6 +1,7 @@
 #include "TransportRequestHeaders.h"
 
 #include "restclient/TransportFailure.h"
+#include "text/HttpToken.h"
 
 namespace RESTClient::transport {
 
@@ -32,37 +33,11 @@ bool ParseBlockLine(std::u16string_view line, RequestHeader& header) {
 }  // namespace
 
 bool IsTokenChar(char16_t unit) noexcept {
-  if (unit >= u'0' && unit <= u'9') return true;
-  if (unit >= u'A' && unit <= u'Z') return true;
-  if (unit >= u'a' && unit <= u'z') return true;
-  switch (unit) {
-    case u'!':
-    case u'#':
-    case u'$':
-    case u'%':
-    case u'&':
-    case u'\'':
-    case u'*':
-    case u'+':
-    case u'-':
-    case u'.':
-    case u'^':
-    case u'_':
-    case u'`':
-    case u'|':
-    case u'~':
-      return true;
-    default:
-      return false;
-  }
+  return text::IsTokenChar(unit);
 }
 
 bool IsToken(std::u16string_view text) noexcept {
-  if (text.empty()) return false;
-  for (char16_t unit : text) {
-    if (!IsTokenChar(unit)) return false;
-  }
-  return true;
+  return text::IsToken(text);
 }
 
 int32_t RequestHeaders::Add(std::u16string_view name, std::u16string_view value) {

@@ -8,6 +8,7 @@
 #include "OptionRules.h"
 #include "OptionValues.h"
 #include "Quoted.h"
+#include "text/HttpToken.h"
 
 namespace RESTClient::host {
 
@@ -94,6 +95,11 @@ void ApplyRequestOption(ValueOption option, std::string_view name, const std::st
     case ValueOption::kMethod:
       NonEmpty(name, value, "a method such as GET, PUT or DELETE");
       options.method = Utf16Argument("-X", value);
+      if (!text::IsToken(std::string_view(value))) {
+        throw UsageWithHelp(std::string(name) + " " + Quoted(value) +
+                            " is no method: a method is a word of letters, digits and "
+                            "!#$%&'*+-.^_`|~ (no spaces), such as GET, PUT or DELETE");
+      }
       options.methodGiven = true;
       given.requestOptions.emplace_back("-X");
       break;
@@ -198,10 +204,11 @@ void Apply(ValueOption option, std::string_view name, const std::string& value,
   ApplyTokenOption(option, name, value, given);
 }
 
-// Reads the option at `arguments[at]` if it takes a value: "-X GET", "-XGET",
-// "--request GET" or "--request=GET". Advances `at` past its value.
-bool TakeValueOption(const std::vector<std::string>& arguments, size_t& at, GivenOptions& given) {
-  const std::string& argument = arguments[at];
+// Reads `argument` (which stands at `arguments[at]`) if it is an option that
+// takes a value: "-X GET", "-XGET", "--request GET" or "--request=GET".
+// Advances `at` past its value.
+bool TakeValueOption(const std::string& argument, const std::vector<std::string>& arguments,
+                     size_t& at, GivenOptions& given) {
   for (const ValueOptionName& spelling : kValueOptions) {
     std::string_view name;
     std::optional<std::string> attached;
@@ -251,6 +258,10 @@ bool TakeFlag(const std::string& argument, GivenOptions& given) {
     given.requestOptions.emplace_back("-i");
   } else if (argument == "-v" || argument == "--verbose") {
     given.line.options.verbose = true;
+  } else if (argument == "-s" || argument == "--silent") {
+    given.line.options.silent = true;
+  } else if (argument == "-S" || argument == "--show-error") {
+    given.line.options.showErrors = true;
   } else if (argument == "--detect") {
     given.line.options.bodyReading = BodyReading::kDetect;
     NoteBodyOutput("--detect", given);
@@ -258,6 +269,38 @@ bool TakeFlag(const std::string& argument, GivenOptions& given) {
     given.modes.push_back(argument);
   } else {
     return false;
+  }
+  return true;
+}
+
+bool IsShortValueOption(std::string_view option) {
+  return std::any_of(
+      std::begin(kValueOptions), std::end(kValueOptions),
+      [option](const ValueOptionName& spelling) { return spelling.shortName == option; });
+}
+
+// The short options without a value, which go together in one argument.
+constexpr std::string_view kShortFlags = "ivsS";
+
+// A group of short options in one argument: "-iv", "-sS", "-isv"; the last
+// may take a value, attached ("-vXPUT", "-so-") or as the next argument
+// ("-vo FILE"). False when `arguments[at]` is no such group.
+bool TakeShortGroup(const std::vector<std::string>& arguments, size_t& at, GivenOptions& given) {
+  const std::string& group = arguments[at];
+  if (group.size() <= 2 || group[0] != '-' || kShortFlags.find(group[1]) == std::string::npos) {
+    return false;
+  }
+  for (size_t letter = 1; letter < group.size(); ++letter) {
+    const std::string option{'-', group[letter]};
+    if (kShortFlags.find(group[letter]) != std::string::npos) {
+      TakeFlag(option, given);
+    } else if (IsShortValueOption(option) &&
+               TakeValueOption(option + group.substr(letter + 1), arguments, at, given)) {
+      return true;
+    } else {
+      // Only the letter: what follows it may be a value that is a secret.
+      throw UsageWithHelp("unknown option " + Quoted(option) + " in a group of short options");
+    }
   }
   return true;
 }
@@ -279,7 +322,8 @@ CommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
     } else if (argument == "--version") {
       given.line.action = CommandLine::Action::kVersion;
       return std::move(given.line);
-    } else if (!TakeFlag(argument, given) && !TakeValueOption(arguments, at, given)) {
+    } else if (!TakeFlag(argument, given) && !TakeShortGroup(arguments, at, given) &&
+               !TakeValueOption(argument, arguments, at, given)) {
       // Only the name: what follows an '=' may be a secret given by mistake.
       throw UsageWithHelp("unknown option " + Quoted(OptionNameOnly(argument)));
     }

@@ -75,6 +75,8 @@ struct RequestOptions {
   std::optional<std::string> submitFile;  // --submit: a table's JSON, posted as a submission
   bool includeHeaders = false;            // -i
   bool verbose = false;                   // -v: what is sent and received, on stderr
+  bool silent = false;                    // -s: no warnings or errors on stderr
+  bool showErrors = false;                // -S: with -s, the errors still
   BodyReading bodyReading = BodyReading::kContentType;
   int32_t textEncoding = 0;                      // --text-as, a TextEncoding number
   std::optional<std::string> outputFile;         // -o: the body's bytes go there

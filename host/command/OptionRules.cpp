@@ -79,6 +79,11 @@ void CheckOutputMode(const GivenOptions& given) {
         throw UsageWithHelp(given.bodyOutputs[0] + " and " + given.bodyOutputs[1] +
                             " do not go together; give one");
       }
+      if ((options.body || options.submitFile) && options.methodGiven &&
+          options.method == u"HEAD") {
+        throw UsageWithHelp("-X HEAD asks for the head alone and sends no body; " +
+                            BodyOptionName(options) + " does not go with it");
+      }
       if (options.submitFile && options.methodGiven && options.method != u"POST") {
         throw UsageWithHelp("--submit posts the table (a submission is a POST); -X " +
                             Utf8FromUtf16(options.method) + " does not go with it");

@@ -43,6 +43,9 @@ int Run(const std::vector<std::string>& arguments) {
     case CommandLine::Action::kRun:
       break;
   }
+  if (line.options.silent) {
+    SetMessageLevel(line.options.showErrors ? MessageLevel::kErrorsOnly : MessageLevel::kNone);
+  }
   // Secrets are read before anything is loaded or sent.
   const Credentials credentials = LoadCredentials(line.options, EnvironmentVariable);
   SetConnectTimeout(line.options);

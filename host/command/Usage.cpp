@@ -14,7 +14,8 @@ line, the response headers and an empty line come before it. Messages
 (-v, warnings, errors, the status of a failed request) go to stderr.
 
 Options:
-  -X, --request METHOD   the method (default: GET, or POST with a body)
+  -X, --request METHOD   the method (default: GET, or POST with a body): an
+                         HTTP token such as PUT; HEAD takes no body
   -H, --header 'Name: value'
                          adds a request header; repeat it for more, they go
                          out in the order given
@@ -62,6 +63,10 @@ Options:
       --module PATH      the module to load (default:
                          )" +
          std::string(kModuleFolderFromProgram) + kModuleFile + R"( from this program's folder)
+  -s, --silent           no warnings or errors on stderr (-v still shows;
+                         a command line that cannot be read is still said);
+                         the exit code tells what happened
+  -S, --show-error       with -s, errors are still shown
   -h, --help             prints this help
       --version          prints the version
 
@@ -104,6 +109,9 @@ Environment:
                             --bearer; not used with --token-url
 Secrets are never taken from a visible argument alone, and never printed
 (but for --token).
+
+Short options without a value go together (-iv, -sS, -isv); the last of
+such a group may take a value (-vXPUT, -so -).
 
 Arguments and body files of -d are UTF-8. A -d body goes out in the
 charset that a Content-Type header names, for example

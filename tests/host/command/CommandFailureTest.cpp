@@ -70,6 +70,45 @@ TEST_F(RestclientFailure, RefusedHeaderIsAUsageErrorAndSendsNothing) {
   EXPECT_EQ(server.requestCount(), 0u);
 }
 
+// A method that is no HTTP token, and HEAD with a body, never go out.
+TEST_F(RestclientFailure, ABadMethodOrAHeadWithABodyIsAUsageErrorAndSendsNothing) {
+  const std::string noMethod =
+      " is no method: a method is a word of letters, digits and !#$%&'*+-.^_`|~ (no spaces), "
+      "such as GET, PUT or DELETE (see restclient --help)\n";
+  const std::string noBody = " does not go with it (see restclient --help)\n";
+  const FailureCase cases[] = {
+      {{"-X", "BAD METHOD"}, 2, "-X 'BAD METHOD'" + noMethod},
+      {{"--request=GET\r\n"}, 2, "--request 'GET\\r\\n'" + noMethod},
+      {{"-X(GET)"}, 2, "-X '(GET)'" + noMethod},
+      {{"-vX", "G/T"}, 2, "-X 'G/T'" + noMethod},
+      {{"-X", "HEAD", "-d", "x"},
+       2,
+       "-X HEAD asks for the head alone and sends no body; -d" + noBody},
+      {{"-d", "", "-XHEAD"}, 2, "-X HEAD asks for the head alone and sends no body; -d" + noBody},
+      {{"-X", "HEAD", "--data-binary", "@-"},
+       2,
+       "-X HEAD asks for the head alone and sends no body; --data-binary" + noBody},
+      {{"--submit", "rows.json", "-X", "HEAD"},
+       2,
+       "-X HEAD asks for the head alone and sends no body; --submit" + noBody},
+  };
+  for (const FailureCase& c : cases) {
+    std::vector<std::string> arguments = c.arguments;
+    arguments.push_back(server.url("/"));
+    const ProgramResult result = RunRestclient(arguments);
+    ExpectFailure(c, result);
+    EXPECT_EQ(result.out, "");
+  }
+  EXPECT_EQ(server.requestCount(), 0u);
+  // A method of other token characters goes out as given; HEAD without a
+  // body too.
+  for (const char* method : {"M-SEARCH", "HEAD", "x~y"}) {
+    const ProgramResult sent = RunRestclient({"-X", method, server.url("/")});
+    EXPECT_EQ(sent.exitCode, 0) << Shown(sent);
+    EXPECT_EQ(server.last().method, method);
+  }
+}
+
 TEST_F(RestclientFailure, TransportFailuresExitWith3) {
   const ClosedPort closed;
   const FailureCase cases[] = {
@@ -83,8 +122,6 @@ TEST_F(RestclientFailure, TransportFailuresExitWith3) {
        "-101: host name could not be resolved (check the host name in the URL)\n"},
       {{"ftp://127.0.0.1/"}, 3, "-108: malformed URL or unsupported scheme (the URL must start"},
       {{"not a url"}, 3, "-108: malformed URL"},
-      {{"-X", "BAD METHOD", server.url("/")}, 3, "-107: invalid argument (-X takes an HTTP token"},
-      {{"-X", "HEAD", "-d", "x", server.url("/")}, 3, "-107: invalid argument"},
   };
   for (const FailureCase& c : cases) {
     const ProgramResult result = RunRestclient(c.arguments);

@@ -2,6 +2,7 @@
 // usage errors with what their messages tell the person to do.
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -34,6 +35,43 @@ TEST(CommandLine, MethodFollowsTheBodyUnlessGiven) {
     EXPECT_EQ(ParseCommandLine(c.arguments).options.method, c.method)
         << testing::PrintToString(c.arguments);
   }
+}
+
+// Short options without a value go together in one argument; the last of
+// a group may take a value, attached or as the next argument.
+TEST(CommandLine, ShortFlagsGoTogether) {
+  struct Case {
+    Arguments arguments;
+    bool include, verbose, silent, showErrors;
+    std::u16string method;
+    std::optional<std::string> outputFile;
+  };
+  const Case cases[] = {
+      {{"-iv", "u"}, true, true, false, false, u"GET", std::nullopt},
+      {{"-sS", "u"}, false, false, true, true, u"GET", std::nullopt},
+      {{"-isv", "u"}, true, true, true, false, u"GET", std::nullopt},
+      {{"--silent", "--show-error", "u"}, false, false, true, true, u"GET", std::nullopt},
+      {{"-s", "-S", "-v", "u"}, false, true, true, true, u"GET", std::nullopt},
+      {{"-vXPUT", "u"}, false, true, false, false, u"PUT", std::nullopt},
+      {{"-ivX", "DELETE", "u"}, true, true, false, false, u"DELETE", std::nullopt},
+      {{"-so-", "u"}, false, false, true, false, u"GET", "-"},
+      {{"-Svo", "out.bin", "u"}, false, true, false, true, u"GET", "out.bin"},
+      {{"-d", "-iv", "u"}, false, false, false, false, u"POST", std::nullopt},  // -d's value
+      {{"--", "-iv"}, false, false, false, false, u"GET", std::nullopt},        // the URL
+  };
+  for (const Case& c : cases) {
+    const RequestOptions options = ParseCommandLine(c.arguments).options;
+    const std::string shown = testing::PrintToString(c.arguments);
+    EXPECT_EQ(options.includeHeaders, c.include) << shown;
+    EXPECT_EQ(options.verbose, c.verbose) << shown;
+    EXPECT_EQ(options.silent, c.silent) << shown;
+    EXPECT_EQ(options.showErrors, c.showErrors) << shown;
+    EXPECT_EQ(options.method, c.method) << shown;
+    EXPECT_EQ(options.outputFile, c.outputFile) << shown;
+  }
+  EXPECT_EQ(ParseCommandLine({"-iH", "X-A: 1", "u"}).options.headers.at(0).name, u"X-A");
+  EXPECT_EQ(ParseCommandLine({"-d", "-iv", "u"}).options.body->text, u"-iv");
+  EXPECT_EQ(ParseCommandLine({"--", "-iv"}).options.url, u"-iv");
 }
 
 TEST(CommandLine, OptionsAreReadInEverySpelling) {
@@ -345,6 +383,11 @@ TEST(CommandLine, UsageErrorsSayWhatIsWrong) {
        "with --token-url the body goes out as UTF-8, but -H 'Content-Type: text/plain; "
        "charset=ISO-8859-1' names another charset; name charset=utf-8, or none"},
       {{"-H", "Authorization: Bearer zz\xFF", "u"}, "-H 'Authorization: ...' is not valid UTF-8"},
+      {{"-ivqabc", "u"}, "unknown option '-q' in a group of short options"},
+      {{"-i-header=abc", "u"}, "unknown option '--' in a group of short options"},
+      {{"-X", "GET POST", "u"}, "-X 'GET POST' is no method"},
+      {{"-X", "HEAD", "--data-binary", "x", "u"},
+       "-X HEAD asks for the head alone and sends no body; --data-binary does not go with it"},
   };
   for (const Case& c : cases) {
     try {
