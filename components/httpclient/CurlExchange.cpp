@@ -165,6 +165,8 @@ CURLcode CurlExchange::SetUp(CURL* h, const ExchangeRequest& request, const Hop&
   set(curl_easy_setopt(h, CURLOPT_SSL_VERIFYPEER, 1L));
   set(curl_easy_setopt(h, CURLOPT_SSL_VERIFYHOST, 2L));
   set(curl_easy_setopt(h, CURLOPT_SSLVERSION, curlsupport::CurlSslVersion(options.tlsMinimum)));
+  set(curlsupport::ApplyCaLocations(h, caLocations_));
+  set(trace_.Attach(h));
   // Chunked bodies come as they are sent, for ChunkedBody.
   set(curl_easy_setopt(h, CURLOPT_HTTP_TRANSFER_DECODING, 0L));
   // A proxy's answer to CONNECT is no response of ours.
@@ -248,6 +250,9 @@ int32_t CurlExchange::PerformHop(const ExchangeRequest& request, const Hop& hop,
     state.requestSent = requestSize > 0;
     state.finalHeadComplete = transfer.head.finalHeadComplete();
     result = TransportResultOf(rc, state);
+    if (result == kTransportTlsFailed && errorText[0] != '\0') {
+      traceFile_.Append(trace::kTlsFailedFact, errorText);
+    }
   }
   if (result != 1) return result;
   response.status = transfer.head.status();
@@ -281,6 +286,7 @@ int32_t CurlExchange::Run(const ExchangeRequest& request, const ExchangeOptions&
     if (result != 1 || !outcome.follow) return result;
     const int32_t followed = chain.Follow(response.status, std::move(outcome.location));
     if (followed != 1) return followed;
+    traceFile_.AppendRedirect(response.status, chain.url());
   }
 }
 
@@ -292,12 +298,19 @@ int32_t CurlExchange::Perform(const ExchangeRequest& request, const ExchangeOpti
   return result;
 }
 
+bool CurlExchange::ReadCaLocations() noexcept {
+  return transport::Guarded([&]() -> int32_t {
+           caLocations_ = curlsupport::ReadCaLocations();
+           return 1;
+         }) == 1;
+}
+
 std::unique_ptr<HttpExchange> CreateHttpExchange() noexcept {
   if (curlsupport::CurlGlobalInitOnce() != CURLE_OK) return nullptr;
   auto* exchange = new (std::nothrow) CurlExchange();
   if (exchange == nullptr) return nullptr;
   std::unique_ptr<HttpExchange> owned(exchange);
-  if (!exchange->usable()) return nullptr;
+  if (!exchange->usable() || !exchange->ReadCaLocations()) return nullptr;
   return owned;
 }
 

@@ -20,17 +20,25 @@
 #include "HttpExchange.h"
 #include "RedirectChain.h"
 #include "ResponseHead.h"
+#include "curlsupport/CurlCaLocations.h"
+#include "curlsupport/CurlTrace.h"
+#include "trace/TraceFacts.h"
 
 namespace RESTClient::transport {
 
 class CurlExchange final : public HttpExchange {
  public:
-  CurlExchange() noexcept = default;
+  // Takes the trace file that the environment names now.
+  CurlExchange() noexcept : traceFile_(trace::TraceFile::FromEnvironment()), trace_(traceFile_) {}
   CurlExchange(const CurlExchange&) = delete;
   CurlExchange& operator=(const CurlExchange&) = delete;
 
   // False when libcurl could not make what the requests share.
   bool usable() const noexcept { return connections_.usable(); }
+
+  // Takes the CA locations that the environment names now (SSL_CERT_FILE,
+  // SSL_CERT_DIR) for every request of the object; false without memory.
+  bool ReadCaLocations() noexcept;
 
   int32_t Perform(const ExchangeRequest& request, const ExchangeOptions& options,
                   ExchangeResponse& response) noexcept override;
@@ -85,7 +93,11 @@ class CurlExchange final : public HttpExchange {
   CURLcode SetUp(CURL* handle, const ExchangeRequest& request, const Hop& hop,
                  const ExchangeOptions& options, Transfer& transfer, char* errorText) noexcept;
 
-  // Declared first so that it ends last, after everything that used it.
+  // Declared before the connections, whose TLS connections report to it.
+  trace::TraceFile traceFile_;
+  curlsupport::CurlTrace trace_;
+  curlsupport::CaLocations caLocations_;
+  // Declared before the rest so that it ends after everything that used it.
   CurlConnections connections_;
   // The lines the handle of the current hop points at, kept from send to
   // send while they stay the same.

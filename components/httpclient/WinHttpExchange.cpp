@@ -254,6 +254,7 @@ int32_t WinHttpExchange::Run(const ExchangeRequest& request, const ExchangeOptio
     if (result != 1 || !outcome.follow) return result;
     const int32_t followed = chain.Follow(response.status, std::move(outcome.location));
     if (followed != 1) return followed;
+    traceFile_.AppendRedirect(response.status, chain.url());
   }
 }
 

@@ -8,7 +8,8 @@
 // followed here (RedirectChain), so that this backend decides which request
 // headers go to another origin. The head WinHTTP received is read again
 // with ResponseHead, so that status lines, fields and head limits are the
-// component's on every platform.
+// component's on every platform. Of the trace file's facts it tells the
+// redirects (WinHTTP's proxy and TLS are the system's).
 #pragma once
 
 #include <cstdint>
@@ -19,12 +20,14 @@
 #include "RedirectChain.h"
 #include "WinHttpRequestLines.h"
 #include "WinHttpSession.h"
+#include "trace/TraceFacts.h"
 
 namespace RESTClient::transport {
 
 class WinHttpExchange final : public HttpExchange {
  public:
-  WinHttpExchange() = default;
+  // Takes the trace file that the environment names now.
+  WinHttpExchange() noexcept : traceFile_(trace::TraceFile::FromEnvironment()) {}
   WinHttpExchange(const WinHttpExchange&) = delete;
   WinHttpExchange& operator=(const WinHttpExchange&) = delete;
 
@@ -47,6 +50,7 @@ class WinHttpExchange final : public HttpExchange {
                      const ExchangeOptions& options, const ExchangeDeadline& deadline,
                      ExchangeResponse& response, HopOutcome& outcome);
 
+  trace::TraceFile traceFile_;  // each redirect followed is told to it
   WinHttpSession session_;
   WinHttpRequestLines lines_;
   std::vector<uint8_t> readBuffer_;  // body bytes on their way, kept from send to send

@@ -1,8 +1,11 @@
 #include "COAuthClient.h"
 
+#include <optional>
+#include <string>
 #include <utility>
 
 #include "CTokenResponse.h"
+#include "ErrorText.h"
 #include "OAuthGuard.h"
 #include "TokenAnswer.h"
 #include "TokenEndpoint.h"
@@ -10,10 +13,36 @@
 #include "TokenRequestForm.h"
 #include "restclient/Export.h"
 #include "restclient/OAuthFailure.h"
+#include "trace/TraceFacts.h"
 
 namespace RESTClient {
 
 namespace {
+
+// The error code of an error text ("invalid_client: ..."), when it is a
+// registered one; else empty.
+std::string RegisteredCode(const std::optional<std::u16string>& error) {
+  if (!error) return "";
+  std::string code;
+  for (const char16_t unit : *error) {
+    if (unit == u':' || unit > 0x7F) break;
+    code.push_back(static_cast<char>(unit));
+  }
+  return oauth::IsRegisteredErrorCode(code) ? code : "";
+}
+
+// What the token endpoint answered, for a host that traces the exchange.
+void TellAnswer(int32_t httpStatus, const oauth::TokenAnswer& read) noexcept {
+  const trace::TraceFile file = trace::TraceFile::FromEnvironment();
+  if (!file.enabled()) return;
+  try {
+    const std::string code = RegisteredCode(read.error);
+    file.Append(trace::kTokenEndpointFact,
+                std::to_string(httpStatus) + (code.empty() ? "" : " " + code));
+  } catch (...) {
+    // Without memory the fact is lost; the answer stands.
+  }
+}
 
 int32_t Send(ITokenRequest& request, ITokenResponse*& response) {
   oauth::TokenRequestFields fields;
@@ -28,6 +57,7 @@ int32_t Send(ITokenRequest& request, ITokenResponse*& response) {
   if (result != 1) return result;
   oauth::TokenAnswer read;
   result = oauth::ReadTokenAnswer(answer, secrets, read);
+  TellAnswer(answer.status, read);
   if (result != 1) return result;
   response = CTokenResponse::Create(std::move(read));
   return response != nullptr ? 1 : kOAuthOutOfMemory;

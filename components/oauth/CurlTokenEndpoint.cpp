@@ -8,11 +8,13 @@
 
 #include "OAuthGuard.h"
 #include "TokenEndpoint.h"
+#include "curlsupport/CurlCaLocations.h"
 #include "curlsupport/CurlFailureKind.h"
 #include "curlsupport/CurlGlobalInit.h"
 #include "curlsupport/CurlHandles.h"
 #include "curlsupport/CurlHeaderLine.h"
 #include "curlsupport/CurlTlsVersion.h"
+#include "curlsupport/CurlTrace.h"
 #include "restclient/OAuthFailure.h"
 
 namespace RESTClient::oauth {
@@ -91,17 +93,21 @@ bool BuildHeaderList(const std::vector<NamedText>& headers, SlistHandle& list) {
 }
 
 CURLcode SetUp(CURL* h, const EndpointRequest& request, curl_slist* headers,
-               Transfer& transfer) noexcept {
+               const curlsupport::CaLocations& caLocations, curlsupport::CurlTrace& trace,
+               Transfer& transfer, char* errorText) noexcept {
   CURLcode rc = CURLE_OK;
   auto set = [&rc](CURLcode result) {
     if (rc == CURLE_OK) rc = result;
   };
+  set(curl_easy_setopt(h, CURLOPT_ERRORBUFFER, errorText));
   set(curl_easy_setopt(h, CURLOPT_NOSIGNAL, 1L));
   set(curl_easy_setopt(h, CURLOPT_PROTOCOLS_STR, "http,https"));
   set(curl_easy_setopt(h, CURLOPT_FOLLOWLOCATION, 0L));
   set(curl_easy_setopt(h, CURLOPT_SSL_VERIFYPEER, 1L));
   set(curl_easy_setopt(h, CURLOPT_SSL_VERIFYHOST, 2L));
   set(curl_easy_setopt(h, CURLOPT_SSLVERSION, curlsupport::CurlSslVersion(request.secureProtocol)));
+  set(curlsupport::ApplyCaLocations(h, caLocations));
+  set(trace.Attach(h));
   set(curl_easy_setopt(h, CURLOPT_CONNECTTIMEOUT, static_cast<long>(kOAuthConnectTimeoutSeconds)));
   set(curl_easy_setopt(h, CURLOPT_TIMEOUT, static_cast<long>(request.timeoutSeconds)));
   set(curl_easy_setopt(h, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(kOAuthAnswerLimit)));
@@ -122,6 +128,17 @@ int32_t PostToTokenEndpoint(const EndpointRequest& request, EndpointAnswer& answ
   answer.status = 0;
   answer.body.clear();
   if (curlsupport::CurlGlobalInitOnce() != CURLE_OK) return kOAuthFailed;
+  // Read for each token request, as the environment has them now; declared
+  // before the handle, whose connection reports to the trace until it ends.
+  const trace::TraceFile traceFile = trace::TraceFile::FromEnvironment();
+  curlsupport::CurlTrace trace(traceFile);
+  curlsupport::CaLocations caLocations;
+  if (!GuardedOr(false, [&] {
+        caLocations = curlsupport::ReadCaLocations();
+        return true;
+      })) {
+    return kOAuthOutOfMemory;
+  }
   EasyHandle handle(curl_easy_init());
   if (!handle) return kOAuthFailed;
   SlistHandle headers;
@@ -130,9 +147,14 @@ int32_t PostToTokenEndpoint(const EndpointRequest& request, EndpointAnswer& answ
 
   Transfer transfer;
   transfer.body = &answer.body;
-  CURLcode rc = SetUp(handle.get(), request, headers.get(), transfer);
+  char errorText[CURL_ERROR_SIZE] = {0};
+  CURLcode rc =
+      SetUp(handle.get(), request, headers.get(), caLocations, trace, transfer, errorText);
   if (rc == CURLE_OK) rc = curl_easy_perform(handle.get());
   int32_t result = MapCurlCode(rc);
+  if (result == kOAuthTlsFailed && errorText[0] != '\0') {
+    traceFile.Append(trace::kTlsFailedFact, errorText);
+  }
   if (rc == CURLE_WRITE_ERROR && transfer.tooLarge) result = kOAuthAnswerTooLarge;
   if (rc == CURLE_WRITE_ERROR && transfer.outOfMemory) result = kOAuthOutOfMemory;
   if (result == 1) {

@@ -2,9 +2,6 @@
 
 namespace RESTClient::oauth {
 
-namespace {
-
-// RFC 6749 4.1.2.1 and 5.2, RFC 6750 3.1, RFC 8628 3.5, RFC 8693 2.2.2.
 bool IsRegisteredErrorCode(std::string_view code) noexcept {
   static constexpr std::string_view kCodes[] = {"invalid_request",
                                                 "invalid_client",
@@ -27,6 +24,8 @@ bool IsRegisteredErrorCode(std::string_view code) noexcept {
   }
   return false;
 }
+
+namespace {
 
 // C0 controls, DEL and C1 controls (U+0080 to U+009F, C2 80 to C2 9F).
 std::string ReplaceControls(std::string_view text) {

@@ -15,6 +15,10 @@
 
 namespace RESTClient::oauth {
 
+// RFC 6749 4.1.2.1 and 5.2, RFC 6750 3.1, RFC 8628 3.5, RFC 8693 2.2.2:
+// the codes that are no secret of anyone's.
+bool IsRegisteredErrorCode(std::string_view code) noexcept;
+
 // UTF-8 in, UTF-8 out. May throw std::bad_alloc.
 std::string ComposeErrorText(std::string_view code, std::optional<std::string_view> description,
                              const SecretTexts& secrets);

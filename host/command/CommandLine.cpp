@@ -28,6 +28,8 @@ enum class ValueOption {
   kConnectTimeout,
   kRepeat,
   kTlsMinimum,
+  kCaFile,
+  kCaDirectory,
   kModule,
   kTokenUrl,
   kGrantType,
@@ -60,6 +62,8 @@ constexpr ValueOptionName kValueOptions[] = {
     {ValueOption::kConnectTimeout, "", "--connect-timeout"},
     {ValueOption::kRepeat, "", "--repeat"},
     {ValueOption::kTlsMinimum, "", "--tls-min"},
+    {ValueOption::kCaFile, "", "--cacert"},
+    {ValueOption::kCaDirectory, "", "--capath"},
     {ValueOption::kModule, "", "--module"},
     {ValueOption::kTokenUrl, "", "--token-url"},
     {ValueOption::kGrantType, "", "--grant-type"},
@@ -144,6 +148,12 @@ void ApplyRequestOption(ValueOption option, std::string_view name, const std::st
     case ValueOption::kTlsMinimum:
       options.tlsMinimum = ParseTlsMinimum(value);
       options.tlsMinimumName = value;
+      break;
+    case ValueOption::kCaFile:
+      options.caFile = NonEmpty(name, value, "the name of a file of PEM certificates");
+      break;
+    case ValueOption::kCaDirectory:
+      options.caDirectory = NonEmpty(name, value, "the name of a folder of certificates");
       break;
     case ValueOption::kModule:
       options.modulePath = NonEmpty(name, value, std::string("the path of ") + kModuleFile);

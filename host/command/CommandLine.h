@@ -85,6 +85,8 @@ struct RequestOptions {
   int32_t repeat = 1;                            // --repeat: retrievals of --table/--json
   std::optional<int32_t> tlsMinimum;             // --tls-min, as the transport numbers it
   std::optional<std::string> tlsMinimumName;     // "1.0" ...
+  std::optional<std::string> caFile;             // --cacert: trusted certificates (PEM)
+  std::optional<std::string> caDirectory;        // --capath: a folder of hashed certificates
   std::optional<std::string> modulePath;         // --module
   std::optional<TokenOptions> token;             // with --token-url
   BearerOptions bearer;

@@ -22,8 +22,9 @@ void UseBinaryStandardStreams();
 const char* EnvironmentVariable(const char* name);
 
 // Sets an environment variable of the program, where the libraries it
-// loads (the transport) read it; `value` is ASCII. False when the system
-// refuses.
+// loads (the transport, the OAuth component) read it; `value` is UTF-8 (on
+// Windows set as UTF-16). False when the system refuses.
 bool SetProgramEnvironment(const char* name, const std::string& value);
+void UnsetProgramEnvironment(const char* name);
 
 }  // namespace RESTClient::host

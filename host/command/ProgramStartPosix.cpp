@@ -19,4 +19,8 @@ bool SetProgramEnvironment(const char* name, const std::string& value) {
   return setenv(name, value.c_str(), 1) == 0;
 }
 
+void UnsetProgramEnvironment(const char* name) {
+  unsetenv(name);
+}
+
 }  // namespace RESTClient::host

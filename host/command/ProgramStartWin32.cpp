@@ -56,10 +56,18 @@ const char* EnvironmentVariable(const char* name) {
   return held.c_str();
 }
 
-// _putenv_s changes the C runtime's copy, which the transport's getenv
-// reads, and the process environment.
+// _wputenv_s changes the C runtime's copy, which the transport's getenv
+// reads, and the process environment, which GetEnvironmentVariableW reads.
 bool SetProgramEnvironment(const char* name, const std::string& value) {
-  return _putenv_s(name, value.c_str()) == 0;
+  const std::optional<std::u16string> wideName = Utf16FromUtf8(name);
+  const std::optional<std::u16string> wideValue = Utf16FromUtf8(value);
+  if (!wideName || !wideValue) return false;
+  return _wputenv_s(WideText(*wideName).c_str(), WideText(*wideValue).c_str()) == 0;
+}
+
+void UnsetProgramEnvironment(const char* name) {
+  const std::optional<std::u16string> wideName = Utf16FromUtf8(name);
+  if (wideName) _wputenv_s(WideText(*wideName).c_str(), L"");
 }
 
 }  // namespace RESTClient::host

@@ -30,6 +30,7 @@
 #include "RunContext.h"
 #include "StatusMessages.h"
 #include "Terminal.h"
+#include "TokenFailure.h"
 #include "TokenRequestSetup.h"
 #include "Utf8.h"
 #include "datatable/DataTable.h"
@@ -151,7 +152,8 @@ void AuthorizeSubmission(const RunContext& run, TokenRequest& tokenRequest) {
 }
 
 void CheckSendStatus(const RunContext& run, const SendResult& sent, bool authorized,
-                     bool responseArrived, bool bodyReadOtherwise) {
+                     bool responseArrived, bool bodyReadOtherwise,
+                     const std::vector<trace::Fact>& facts) {
   const int32_t status = sent.status;
   if (status == kStatusSuccess) return;
   // The send's own decoding failed, but the body is read another way.
@@ -165,7 +167,7 @@ void CheckSendStatus(const RunContext& run, const SendResult& sent, bool authori
   const FailureContext context = authorized        ? FailureContext::kAuthorizedRequest
                                  : responseArrived ? FailureContext::kResponse
                                                    : FailureContext::kRequest;
-  throw CommandFailure(ExitCodeForStatus(status), DescribeFailure(status, context));
+  throw CommandFailure(ExitCodeForStatus(status), DescribeTokenFailure(status, context, facts));
 }
 
 // What the warning about a body still coded says is made of the coded bytes.
@@ -197,11 +199,13 @@ void RunRequest(const RunContext& run, TokenRequest* tokenRequest) {
   }
 
   const SendResult sent = Send(run, sendToken, body);
+  const std::vector<trace::Fact> facts = run.trace.take();
   // A transport that failed holds no response: its status is then 0.
   const ResponseHead head = ReadResponseHead(client);
   const bool responseArrived = head.statusCode > 0;
   run.verbose.request(client, options.method, options.url,
                       BodyNote(run, body, sendToken != nullptr));
+  run.verbose.facts(facts);
   const BodyPlan plan = responseArrived ? PlanResponseBody(run) : BodyPlan{};
   // Binary bytes could garble a terminal: they go to a file or a pipe, or
   // to the terminal when -o - says so.
@@ -214,7 +218,8 @@ void RunRequest(const RunContext& run, TokenRequest* tokenRequest) {
   }
   CheckSendStatus(
       run, sent, sendToken != nullptr, responseArrived,
-      plan.form != BodyPlan::Form::kText || options.bodyReading != BodyReading::kContentType);
+      plan.form != BodyPlan::Form::kText || options.bodyReading != BodyReading::kContentType,
+      facts);
   if (sendToken != nullptr && head.statusCode == http::kUnauthorized) {
     throw CommandFailure(kExitHttpError,
                          "the server refused the access token from --token-url (401; check "
@@ -238,10 +243,14 @@ void RunRequest(const RunContext& run, TokenRequest* tokenRequest) {
 }
 
 void RunCommand(IRestClient& client, const RequestOptions& options, const Credentials& credentials,
-                const std::string& moduleFolder, std::FILE* out) {
+                const std::string& moduleFolder, ComponentTrace& trace, std::FILE* out) {
   const VerboseLog verbose(options.verbose, stderr);
-  const RunContext run{client, options, credentials, moduleFolder, out, verbose};
+  const RunContext run{client, options, credentials, moduleFolder, out, verbose, trace};
   WarnAboutOldTls(options);
+  if (options.caFile) verbose.note("CA certificates from --cacert " + Quoted(*options.caFile));
+  if (options.caDirectory) {
+    verbose.note("CA certificates from --capath " + Quoted(*options.caDirectory));
+  }
   std::optional<TokenRequest> tokenRequest;
   if (options.token) {
     DescribeTokenRequest(options, *options.token, credentials, tokenRequest.emplace());

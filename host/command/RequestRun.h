@@ -6,6 +6,7 @@
 #include <string>
 
 #include "CommandLine.h"
+#include "ComponentTrace.h"
 #include "Credentials.h"
 #include "restclient/IRestClient.h"
 
@@ -14,8 +15,9 @@ namespace RESTClient::host {
 // Sets the client up and runs the request, token request or retrieval of
 // `options`. Throws CommandFailure when a setting is refused or an
 // operation fails; what arrived of a response is printed first.
-// `moduleFolder` is where the module's components lie (for messages).
+// `moduleFolder` is where the module's components lie (for messages);
+// `trace` gathers what the components tell of the exchanges.
 void RunCommand(IRestClient& client, const RequestOptions& options, const Credentials& credentials,
-                const std::string& moduleFolder, std::FILE* out);
+                const std::string& moduleFolder, ComponentTrace& trace, std::FILE* out);
 
 }  // namespace RESTClient::host

@@ -11,11 +11,13 @@
 #include "ClientSetup.h"
 #include "CommandFailure.h"
 #include "CommandLine.h"
+#include "ComponentTrace.h"
 #include "Credentials.h"
 #include "Diagnostics.h"
 #include "ModuleLoader.h"
 #include "ProgramStart.h"
 #include "RequestRun.h"
+#include "TrustedCertificates.h"
 #include "Usage.h"
 
 namespace {
@@ -49,9 +51,13 @@ int Run(const std::vector<std::string>& arguments) {
   // Secrets are read before anything is loaded or sent.
   const Credentials credentials = LoadCredentials(line.options, EnvironmentVariable);
   SetConnectTimeout(line.options);
+  // What the components read from the environment is set before they load.
+  TrustGivenCertificates(line.options);
+  // The token endpoint's answer chooses the advice of a failed token request.
+  ComponentTrace trace(line.options.verbose || line.options.token.has_value());
   const LoadedModule module(line.options.modulePath.value_or(DefaultModulePath()));
   const ClientPointer client = module.createClient();
-  RunCommand(*client, line.options, credentials, module.folder(), stdout);
+  RunCommand(*client, line.options, credentials, module.folder(), trace, stdout);
   return FinishOutput();
 }
 

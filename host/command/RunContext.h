@@ -9,6 +9,7 @@
 #include <string>
 
 #include "CommandLine.h"
+#include "ComponentTrace.h"
 #include "Credentials.h"
 #include "TokenRequest.h"
 #include "VerboseLog.h"
@@ -23,6 +24,7 @@ struct RunContext {
   std::string moduleFolder;  // where the module's components lie
   std::FILE* out;
   const VerboseLog& verbose;
+  ComponentTrace& trace;
 };
 
 // `tokenRequest` is null without --token-url.

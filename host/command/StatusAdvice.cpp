@@ -36,8 +36,9 @@ const char* SendAdvice(int32_t status, bool responseArrived) {
     case kTransportConnectFailed:
       return "is the server running, and is the URL's port right?";
     case kTransportTlsFailed:
-      return "the server's certificate must be valid for its name, and the server must offer "
-             "the --tls-min version or newer";
+      return "the server's certificate must be valid for its name and signed by a trusted CA "
+             "(--cacert FILE for a private one; on Windows the system's store), and the server "
+             "must offer the --tls-min version or newer; -v shows the certificate";
     case kTransportTimedOut:
       return "the server did not answer in time; allow more with --timeout, or for "
              "connecting with --connect-timeout";
@@ -51,7 +52,9 @@ const char* SendAdvice(int32_t status, bool responseArrived) {
     case kTransportBadUrl:
       return "the URL must start with http:// or https://";
     case kTransportTooManyRedirects:
-      return "the server redirects in a loop";
+      static_assert(kTransportMaxRedirects == 10, "the advice names the limit");
+      return "the server redirected more than 10 times, the limit for one request; -v shows "
+             "each redirect";
     case kTransportConnectionLost:
       return "the server closed the connection without a complete answer";
     case kTransportMalformedResponse:
@@ -101,8 +104,9 @@ const char* TokenAdvice(int32_t status) {
     case kOAuthConnectFailed:
       return "is the token endpoint running, and is the port of --token-url right?";
     case kOAuthTlsFailed:
-      return "the token endpoint's certificate must be valid for its name, and it must offer "
-             "the --tls-min version or newer";
+      return "the token endpoint's certificate must be valid for its name and signed by a "
+             "trusted CA (--cacert FILE for a private one; on Windows the system's store), and "
+             "it must offer the --tls-min version or newer; -v shows the certificate";
     case kOAuthTimedOut:
       return "the token endpoint did not answer in time; allow more with --timeout";
     case kOAuthConnectionLost:

@@ -11,6 +11,7 @@
 #include "ModuleLoader.h"
 #include "RunContext.h"
 #include "StatusMessages.h"
+#include "TokenFailure.h"
 #include "Utf8.h"
 #include "datatable/DataTable.h"
 #include "http/HttpStatus.h"
@@ -54,12 +55,14 @@ void RunTableRetrieval(const RunContext& run, TokenRequest* tokenRequest) {
     status = client.RetrieveGet(&table, Wide(run.options.url), tokenRequest);
   }
   const ResponseHead head = ReadResponseHead(client);
+  const std::vector<trace::Fact> facts = run.trace.take();
   if (tokenRequest != nullptr) {
     run.verbose.note(
         "each retrieval carries an access token for --token-url (from the cache "
         "when it holds one)");
   }
   run.verbose.request(client, u"GET", run.options.url, "");
+  run.verbose.facts(facts);
   if (head.statusCode > 0) run.verbose.response(client, head);
   if (head.statusCode == http::kOk) WarnIfStillCoded(client, "the table is read from");
   // A response other than 200 is not imported: without a token request the
@@ -79,7 +82,7 @@ void RunTableRetrieval(const RunContext& run, TokenRequest* tokenRequest) {
     RequireComponent(run.moduleFolder, kGridletComponentFile, "data-bound object component");
   }
   throw CommandFailure(ExitCodeForStatus(status),
-                       DescribeFailure(status, FailureContext::kRetrieval));
+                       DescribeTokenFailure(status, FailureContext::kRetrieval, facts));
 }
 
 }  // namespace RESTClient::host

@@ -8,6 +8,7 @@
 #include "ModuleLoader.h"
 #include "RunContext.h"
 #include "StatusMessages.h"
+#include "TokenFailure.h"
 #include "Utf8.h"
 #include "restclient/StatusCodes.h"
 
@@ -16,6 +17,8 @@ namespace RESTClient::host {
 std::u16string ObtainAccessToken(const RunContext& run, TokenRequest& tokenRequest) {
   const char16_t* token = nullptr;
   const int32_t status = run.client.RequestAccessToken(&tokenRequest, &token);
+  const std::vector<trace::Fact> facts = run.trace.take();
+  run.verbose.facts(facts);
   if (status == kStatusSuccess && token != nullptr && token[0] != 0) return token;
   if (status == kStatusSuccess) {
     throw CommandFailure(kExitModule, "the token endpoint answered an empty access token");
@@ -24,7 +27,7 @@ std::u16string ObtainAccessToken(const RunContext& run, TokenRequest& tokenReque
     RequireComponent(run.moduleFolder, kOAuthComponentFile, "OAuth component");
   }
   throw CommandFailure(ExitCodeForStatus(status),
-                       DescribeFailure(status, FailureContext::kTokenRequest));
+                       DescribeTokenFailure(status, FailureContext::kTokenRequest, facts));
 }
 
 void RunTokenRequest(const RunContext& run, TokenRequest& tokenRequest) {

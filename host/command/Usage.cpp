@@ -46,8 +46,11 @@ Options:
                          "> " the request and the headers the client holds,
                          "< " the response head and the body's size with
                          "gzip undone" or "still coded with CODING", "* "
-                         what restclient does; credentials, tokens and
-                         secrets are masked
+                         what restclient does and what the transport and
+                         OAuth component tell: each redirect, the proxy,
+                         TLS version, cipher and a refused certificate,
+                         the token endpoint's status; credentials, tokens
+                         and secrets are masked
       --timeout S        gives up after S seconds, a fraction such as 0.5
                          rounded up to whole seconds (0, the default: no
                          overall limit; connecting still gives up after
@@ -60,6 +63,13 @@ Options:
                          exchange keeps its own 30 s)
       --tls-min V        the oldest TLS version to accept: 1.0, 1.1,
                          1.2 (the default) or 1.3; also for --token-url
+      --cacert FILE      trusts the CA certificates of FILE (PEM) instead
+                         of the system's bundle, for a private CA; also for
+                         --token-url (sets SSL_CERT_FILE; not on Windows,
+                         which trusts the system's certificate store)
+      --capath DIR       trusts the certificates in DIR (hash names, as
+                         openssl rehash makes them; sets SSL_CERT_DIR; not
+                         on Windows)
       --module PATH      the module to load (default:
                          )" +
          std::string(kModuleFolderFromProgram) + kModuleFile + R"( from this program's folder)
@@ -102,7 +112,16 @@ OAuth 2.0 token (a token from the token endpoint authorizes the request):
       --token            prints a fresh access token on stdout and sends
                          nothing else (no URL); stdout then holds a secret
 
+Redirects are followed up to 10 times in one request (http and https
+only); one more is -110. TLS is always verified.
+
 Environment:
+  http_proxy, https_proxy, all_proxy, no_proxy (and HTTPS_PROXY,
+  ALL_PROXY, NO_PROXY)      the proxy, as libcurl reads them (on Windows
+                            the system's WinHTTP proxy settings instead)
+  SSL_CERT_FILE, SSL_CERT_DIR
+                            the trusted CA certificates, as --cacert and
+                            --capath set them
   RESTCLIENT_CLIENT_SECRET  the client secret, without --client-secret-file
   RESTCLIENT_PASSWORD       the password, without --password-file
   RESTCLIENT_BEARER_TOKEN   the bearer token, without --bearer-file or
@@ -133,13 +152,14 @@ Exit codes:
      --table or --json printed a table
   1  the output (stdout, or the file of -o) could not be written, or a
      binary body was not printed on a terminal
-  2  usage error: bad arguments, an unreadable body, --submit or secret
-     file, a header or bearer token that the module refuses; nothing was
+  2  usage error: bad arguments, an unreadable body, --submit, secret or
+     --cacert file, a header or bearer token that the module refuses; nothing was
      sent
   3  transport failure (codes -100 and below, and -420 to -426 of the
      token exchange): no connection, time-out, bad URL, TLS ...
   4  the module or a component failed (its own codes, such as -15: an
-     undecodable body; -12, -13, -5: no token; -3xx: no table), or no
+     undecodable body; -12, -13, -5: no token, as after a token
+     endpoint's 401 or 404; -3xx: no table), or no
      table came (an answer other than 200 below 400)
   5  the module, or a component that it needs, could not be loaded
   6  HTTP error status: the server answered 400 to 599 (the body is

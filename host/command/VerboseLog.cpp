@@ -1,6 +1,7 @@
 #include "VerboseLog.h"
 
 #include "BodyCoding.h"
+#include "ComponentTrace.h"
 #include "SecretMask.h"
 #include "Utf8.h"
 #include "restclient/StatusCodes.h"
@@ -53,6 +54,13 @@ void VerboseLog::response(IRestClient& client, const ResponseHead& head) const {
     const std::string coding = DescribeBodyCoding(ReadBodyCoding(client, length));
     line('<', "(body: " + std::to_string(length) + " bytes" + (coding.empty() ? "" : ", ") +
                   coding + ")");
+  }
+}
+
+void VerboseLog::facts(const std::vector<trace::Fact>& facts) const {
+  if (!enabled_) return;
+  for (const trace::Fact& fact : facts) {
+    if (const std::optional<std::string> text = DescribeFact(fact)) line('*', *text);
   }
 }
 

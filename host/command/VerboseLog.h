@@ -7,9 +7,11 @@
 #include <cstdio>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "ResponseOutput.h"
 #include "restclient/IRestClient.h"
+#include "trace/TraceFacts.h"
 
 namespace RESTClient::host {
 
@@ -30,6 +32,9 @@ class VerboseLog {
   // body as the client hands it out, with what became of its content
   // coding: gzip undone, or another coding still applied (BodyCoding.h).
   void response(IRestClient& client, const ResponseHead& head) const;
+  // "* " lines for what the components told of the exchanges
+  // (ComponentTrace.h), in order.
+  void facts(const std::vector<trace::Fact>& facts) const;
 
  private:
   void line(char mark, std::string_view text) const;

@@ -302,13 +302,42 @@ TEST_F(RestclientAgainstTheSampleApi, TokensTablesAndSubmissions) {
   EXPECT_EQ(refused.exitCode, 2) << Shown(refused);
   EXPECT_TRUE(Holds(refused.err, "holds no table")) << refused.err;
 
-  // A wrong secret and a scope beyond the client's get no token.
+  // A wrong secret, a wrong token URL and a scope beyond the client's get
+  // no token; the token endpoint's answer tells the first two apart.
   const TempFile wrong("not-the-secret\n");
-  const ProgramResult badSecret =
-      RunRestclient({"--token", "--token-url", url("/oauth/token"), "--client-id", "demo-client",
-                     "--client-secret-file", wrong.path()});
-  EXPECT_EQ(badSecret.exitCode, 4) << Shown(badSecret);
-  EXPECT_TRUE(badSecret.err.starts_with("restclient: -5: ")) << badSecret.err;
+  const std::string refusedClient =
+      "restclient: -5: no access token could be obtained (the token endpoint refused the client "
+      "with 401 invalid_client: check --client-id, the client secret and --client-auth)\n";
+  const std::string wrongUrl =
+      "restclient: -5: no access token could be obtained (the token endpoint answered 404 Not "
+      "Found: check that --token-url names the token endpoint itself)\n";
+  const std::vector<std::string> wrongSecret{"--token-url", url("/oauth/token"),    "--client-id",
+                                             "demo-client", "--client-secret-file", wrong.path()};
+  const std::vector<std::string> wrongPath{"--token-url", url("/oauth/tokens"),   "--client-id",
+                                           "demo-client", "--client-secret-file", secret_.path()};
+  struct Refusal {
+    std::vector<std::string> arguments;
+    std::string err;
+  };
+  const Refusal refusals[] = {
+      {Joined({"--token"}, wrongSecret), refusedClient},
+      {Joined(wrongSecret, {url("/protected/items/1")}), refusedClient},
+      {Joined({"--token"}, wrongPath), wrongUrl},
+      {Joined(wrongPath, {"--table", url("/protected/items")}), wrongUrl},
+      {Joined({"--token", "-v"}, wrongSecret),
+       "* token request: client_credentials grant at " + url("/oauth/token") +
+           ", client id demo-client\n* the token endpoint answered 401 invalid_client\n" +
+           refusedClient},
+      {Joined({"--token", "-v"}, wrongPath),
+       "* token request: client_credentials grant at " + url("/oauth/tokens") +
+           ", client id demo-client\n* the token endpoint answered 404\n" + wrongUrl},
+  };
+  for (const Refusal& refusal : refusals) {
+    const ProgramResult result = RunRestclient(refusal.arguments);
+    EXPECT_EQ(result.exitCode, 4) << Shown(result);
+    EXPECT_EQ(result.err, refusal.err) << testing::PrintToString(refusal.arguments);
+    EXPECT_EQ(result.out, "");
+  }
   const ProgramResult badScope = RunRestclient(Joined({"--token"}, token({"--scope", "admin"})));
   EXPECT_EQ(badScope.exitCode, 4) << Shown(badScope);
   EXPECT_TRUE(badScope.err.starts_with("restclient: -13: ")) << badScope.err;

@@ -106,8 +106,11 @@ TEST_F(RestclientToken, RefusalsOfTheTokenEndpointAreNamed) {
       {Joined(ClientCredentialsOptions(server, files),
               {"--client-secret-file", wrongSecret.path()}),
        4,
-       "-5: no access token could be obtained (the token endpoint refused the request, for "
-       "example as invalid_client: check --client-id, the client secret and --client-auth)\n"},
+       "-5: no access token could be obtained (the token endpoint refused the client with 401 "
+       "invalid_client: check --client-id, the client secret and --client-auth)\n"},
+      {Joined(ClientCredentialsOptions(server, files), {"--token-url", server.url("/missing")}), 4,
+       "-431: the token endpoint answered with an HTTP error (the token endpoint answered 404 "
+       "Not Found: check that --token-url names the token endpoint itself)\n"},
       {Joined(ClientCredentialsOptions(server, files), {"--token-url", closed.url() + "token"}), 3,
        "-422: could not connect to the token endpoint (is the token endpoint running"},
       {Joined(ClientCredentialsOptions(server, files), {"--token-url", "ftp://127.0.0.1/token"}), 4,
@@ -118,7 +121,10 @@ TEST_F(RestclientToken, RefusalsOfTheTokenEndpointAreNamed) {
     ExpectFailure(c, result);
     EXPECT_EQ(result.out, "");
   }
-  EXPECT_TRUE(server.resourceRequests().empty());
+  // Only the token request sent to the wrong URL came elsewhere than /token.
+  const std::vector<RecordedRequest> elsewhere = server.resourceRequests();
+  ASSERT_EQ(elsewhere.size(), 1u);
+  EXPECT_EQ(elsewhere[0].method + " " + elsewhere[0].target, "POST /missing");
 }
 
 TEST_F(RestclientToken, AnAnswerWithoutAUsableTokenGivesNone) {
@@ -189,15 +195,22 @@ TEST_F(RestclientToken, ARequestWithoutATokenOrWithARefusedOneFails) {
   };
   const Case cases[] = {
       {{Joined(noToken, {server.url("/items")}), 4,
-        "-5: no access token could be obtained (restclient --token with the same token options "
-        "shows why)\n"},
+        "-5: no access token could be obtained (the token endpoint refused the client with 401 "
+        "invalid_client: check --client-id, the client secret and --client-auth)\n"},
        "",
        0},
+      {{Joined(ClientCredentialsOptions(server, files),
+               {"--token-url", server.url("/missing"), server.url("/items")}),
+        4,
+        "-5: no access token could be obtained (the token endpoint answered 404 Not Found: check "
+        "that --token-url names the token endpoint itself)\n"},
+       "",
+       1},  // the token request to /missing
       {{Joined(ClientCredentialsOptions(server, files), {server.url("/refusing")}), 6,
         "the server refused the access token from --token-url (401; check --scope, and that the "
         "token endpoint serves this server)\n"},
        "",
-       1},
+       2},
   };
   for (const Case& c : cases) {
     const ProgramResult result = RunRestclient(c.failure.arguments);
