@@ -5,6 +5,7 @@
 # sample server's settings under /usr and nothing of the tests; the
 # programs unpacked from it run.
 # Usage: check_debian_package.sh BUILD_DIR VERSION
+# CPACK names the cpack that packages (default: cpack on PATH).
 set -euo pipefail
 build=$1
 version=$2
@@ -17,7 +18,7 @@ fail() {
   failures=$((failures + 1))
 }
 
-(cd "$work" && cpack --config "$build/CPackConfig.cmake" -G DEB -B "$work/out") >"$work/cpack.log" 2>&1 || {
+(cd "$work" && "${CPACK:-cpack}" --config "$build/CPackConfig.cmake" -G DEB -B "$work/out") >"$work/cpack.log" 2>&1 || {
   cat "$work/cpack.log"
   exit 1
 }

@@ -8,6 +8,7 @@
 # --windows, the Windows build's tree (every EXE and DLL in bin/), its
 # programs run by EMULATOR (scripts/wine-run).
 # Usage: check_installed_tree.sh BUILD_DIR VERSION [--windows EMULATOR]
+# CMAKE names the cmake that installs (default: cmake on PATH).
 set -euo pipefail
 build=$1
 version=$2
@@ -27,7 +28,7 @@ fail() {
   failures=$((failures + 1))
 }
 
-cmake --install "$build" --prefix "$work/prefix" >"$work/install.log" || {
+"${CMAKE:-cmake}" --install "$build" --prefix "$work/prefix" >"$work/install.log" || {
   cat "$work/install.log"
   exit 1
 }
