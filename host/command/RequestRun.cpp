@@ -22,6 +22,7 @@
 #include "ClientSetup.h"
 #include "CommandFailure.h"
 #include "Diagnostics.h"
+#include "ElapsedIndicator.h"
 #include "LibraryFiles.h"
 #include "ModuleLoader.h"
 #include "Quoted.h"
@@ -198,7 +199,8 @@ void RunRequest(const RunContext& run, TokenRequest* tokenRequest) {
     sendToken = nullptr;
   }
 
-  const SendResult sent = Send(run, sendToken, body);
+  const SendResult sent =
+      WithElapsedIndicator(run.showsElapsedTime, [&] { return Send(run, sendToken, body); });
   const std::vector<trace::Fact> facts = run.trace.take();
   // A transport that failed holds no response: its status is then 0.
   const ResponseHead head = ReadResponseHead(client);
@@ -245,7 +247,8 @@ void RunRequest(const RunContext& run, TokenRequest* tokenRequest) {
 void RunCommand(IRestClient& client, const RequestOptions& options, const Credentials& credentials,
                 const std::string& moduleFolder, ComponentTrace& trace, std::FILE* out) {
   const VerboseLog verbose(options.verbose, stderr);
-  const RunContext run{client, options, credentials, moduleFolder, out, verbose, trace};
+  const RunContext run{client, options, credentials, moduleFolder,
+                       out,    verbose, trace,       ShowsElapsedTime(options.silent)};
   WarnAboutOldTls(options);
   if (options.caFile) verbose.note("CA certificates from --cacert " + Quoted(*options.caFile));
   if (options.caDirectory) {

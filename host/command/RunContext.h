@@ -25,6 +25,7 @@ struct RunContext {
   std::FILE* out;
   const VerboseLog& verbose;
   ComponentTrace& trace;
+  bool showsElapsedTime;  // ElapsedIndicator.h, around each blocking operation
 };
 
 // `tokenRequest` is null without --token-url.

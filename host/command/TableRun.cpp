@@ -7,6 +7,7 @@
 #include "ClientResponse.h"
 #include "ClientSetup.h"
 #include "CommandFailure.h"
+#include "ElapsedIndicator.h"
 #include "LibraryFiles.h"
 #include "ModuleLoader.h"
 #include "RunContext.h"
@@ -50,10 +51,13 @@ void RunTableRetrieval(const RunContext& run, TokenRequest* tokenRequest) {
   // --repeat: the same retrieval again with the same client, so that its
   // token comes from the process's cache; the last table is printed.
   DataTable table;
-  int32_t status = client.RetrieveGet(&table, Wide(run.options.url), tokenRequest);
-  for (int32_t done = 1; done < run.options.repeat && status >= 0; ++done) {
-    status = client.RetrieveGet(&table, Wide(run.options.url), tokenRequest);
-  }
+  const int32_t status = WithElapsedIndicator(run.showsElapsedTime, [&] {
+    int32_t last = client.RetrieveGet(&table, Wide(run.options.url), tokenRequest);
+    for (int32_t done = 1; done < run.options.repeat && last >= 0; ++done) {
+      last = client.RetrieveGet(&table, Wide(run.options.url), tokenRequest);
+    }
+    return last;
+  });
   const ResponseHead head = ReadResponseHead(client);
   const std::vector<trace::Fact> facts = run.trace.take();
   if (tokenRequest != nullptr) {

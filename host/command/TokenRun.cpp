@@ -4,6 +4,7 @@
 // a secret, on purpose: for scripts that pass it on.
 #include "ClientResponse.h"
 #include "CommandFailure.h"
+#include "ElapsedIndicator.h"
 #include "LibraryFiles.h"
 #include "ModuleLoader.h"
 #include "RunContext.h"
@@ -16,7 +17,8 @@ namespace RESTClient::host {
 
 std::u16string ObtainAccessToken(const RunContext& run, TokenRequest& tokenRequest) {
   const char16_t* token = nullptr;
-  const int32_t status = run.client.RequestAccessToken(&tokenRequest, &token);
+  const int32_t status = WithElapsedIndicator(
+      run.showsElapsedTime, [&] { return run.client.RequestAccessToken(&tokenRequest, &token); });
   const std::vector<trace::Fact> facts = run.trace.take();
   run.verbose.facts(facts);
   if (status == kStatusSuccess && token != nullptr && token[0] != 0) return token;

@@ -129,6 +129,9 @@ Environment:
 Secrets are never taken from a visible argument alone, and never printed
 (but for --token).
 
+On a terminal, a request that takes longer than a second shows the time
+it has taken on stderr ("receiving… 3 s"), erased when the answer is there.
+
 Short options without a value go together (-iv, -sS, -isv); the last of
 such a group may take a value (-vXPUT, -so -).
 
