@@ -2,13 +2,19 @@
 
 #include <chrono>
 #include <string>
+#include <system_error>
 
 #include "Terminal.h"
 
 namespace RESTClient::host {
 
 ElapsedIndicator::ElapsedIndicator(bool shown, std::FILE* err) : err_(err) {
-  if (shown) thread_ = std::thread([this] { run(); });
+  if (!shown) return;
+  try {
+    thread_ = std::thread([this] { run(); });
+  } catch (const std::system_error&) {
+    // No thread to be had: the request goes on without the indicator.
+  }
 }
 
 ElapsedIndicator::~ElapsedIndicator() {

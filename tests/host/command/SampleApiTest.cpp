@@ -158,6 +158,73 @@ TEST_F(RestclientAgainstTheSampleApi, TheBodyPipesIntoAJsonTool) {
 #endif
 }
 
+// What goes to stdout and stderr, and the exit code, for the options of
+// output, quiet and method; the refused runs send nothing.
+TEST_F(RestclientAgainstTheSampleApi, OutputQuietAndMethodAsATable) {
+  const std::string notFound =
+      R"({"error":"not_found","error_description":"no item has the id 99"})"
+      "\n";
+  const std::string noMethod =
+      " is no method: a method is a word of letters, digits and !#$%&'*+-.^_`|~ (no spaces), "
+      "such as GET, PUT or DELETE (see restclient --help)\n";
+  struct Case {
+    std::vector<std::string> arguments;
+    std::string path;
+    std::string out;
+    std::string err;
+    int exitCode;
+  };
+  const Case cases[] = {
+      {{}, "/items/1", std::string(kItemOne) + "\n", "", 0},
+      {{}, "/items/99", notFound, "restclient: the server answered 404 Not Found\n", 6},
+      {{"-s"}, "/items/99", notFound, "", 6},
+      {{"-sS"}, "/items/99", notFound, "restclient: the server answered 404 Not Found\n", 6},
+      {{"--json"}, "/items/99", "", "restclient: no table: the server answered 404 Not Found\n", 6},
+      {{"--table", "-s"}, "/items/99", "", "", 6},
+      {{"-o", "-"},
+       "/hello?charset=ISO-8859-1",
+       "Hello from the sample API! Gr\xFC\xDF"
+       "e, ????? ?\n",
+       "",
+       0},
+      {{"-X", "HEAD"}, "/items/1", "", "", 0},  // HEAD without a body is sent
+      {{"-X", "BAD METHOD"}, "/echo", "", "restclient: -X 'BAD METHOD'" + noMethod, 2},
+      // A command line that cannot be run is said even with -s.
+      {{"-sX", "HEAD", "-d", "x"},
+       "/echo",
+       "",
+       "restclient: -X HEAD asks for the head alone and sends no body; -d does not go with it "
+       "(see restclient --help)\n",
+       2},
+      {{"-X", "HEAD", "--data-binary", "x"},
+       "/echo",
+       "",
+       "restclient: -X HEAD asks for the head alone and sends no body; --data-binary does not go "
+       "with it (see restclient --help)\n",
+       2},
+  };
+  for (const Case& c : cases) {
+    const std::string shown = testing::PrintToString(c.arguments) + " " + c.path;
+    const ProgramResult result = RunRestclient(Joined(c.arguments, {url(c.path)}));
+    EXPECT_EQ(result.exitCode, c.exitCode) << shown << "\n" << Shown(result);
+    EXPECT_EQ(result.out, c.out) << shown;
+    EXPECT_EQ(result.err, c.err) << shown;
+  }
+  // The refused runs sent nothing: one request (this one) since the last.
+  const auto served = [this] {
+    std::smatch match;
+    const std::string stats = RunRestclient({url("/stats")}).out;
+    return std::regex_search(stats, match, std::regex(R"("requests_served":([0-9]+))"))
+               ? std::stoi(match[1])
+               : -1;
+  };
+  const int before = served();
+  for (const Case& c : cases) {
+    if (c.exitCode == 2) RunRestclient(Joined(c.arguments, {url(c.path)}));
+  }
+  EXPECT_EQ(served(), before + 1);
+}
+
 TEST_F(RestclientAgainstTheSampleApi, HeadersAndBodiesGoOutAsGiven) {
   // --replace-header takes the place of the line that -H added.
   const ProgramResult replaced = RunRestclient(
