@@ -63,6 +63,16 @@ void AddHeaders(IRestClient& client, const RequestOptions& options) {
   }
 }
 
+void ApplyBasicAuthorization(IRestClient& client, const Credentials& credentials) {
+  if (!credentials.basicAuthorization) return;
+  const std::u16string value = Utf16FromUtf8(*credentials.basicAuthorization).value_or(u"");
+  const int32_t status = client.SetRequestHeader(Wide(u"Authorization"), Wide(value), 1);
+  if (status == kStatusSuccess) return;
+  // Never the credentials themselves.
+  throw UsageError("the HTTP Basic credentials of -u are refused: " +
+                   DescribeFailure(status, FailureContext::kRequest));
+}
+
 void ApplyBearerToken(IRestClient& client, const Credentials& credentials) {
   if (!credentials.bearerToken) return;
   if (client.SetBearerToken(credentials.bearerToken->c_str()) == kStatusSuccess) return;

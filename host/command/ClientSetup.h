@@ -27,6 +27,10 @@ void WarnAboutOldTls(const RequestOptions& options);
 // the module refuses. Warns about credentials in a visible argument.
 void AddHeaders(IRestClient& client, const RequestOptions& options);
 
+// The HTTP Basic credentials of -u, if any, as the Authorization header;
+// throws CommandFailure (exit code 2) when the module refuses them.
+void ApplyBasicAuthorization(IRestClient& client, const Credentials& credentials);
+
 // The bearer token of `credentials`, if any; throws CommandFailure (exit
 // code 2) when the module refuses it.
 void ApplyBearerToken(IRestClient& client, const Credentials& credentials);

@@ -36,6 +36,7 @@ enum class ValueOption {
   kClientId,
   kClientSecretFile,
   kUser,
+  kBasicUser,
   kPasswordFile,
   kScope,
   kClientAuthentication,
@@ -70,6 +71,7 @@ constexpr ValueOptionName kValueOptions[] = {
     {ValueOption::kClientId, "", "--client-id"},
     {ValueOption::kClientSecretFile, "", "--client-secret-file"},
     {ValueOption::kUser, "", "--user"},
+    {ValueOption::kBasicUser, "-u", ""},
     {ValueOption::kPasswordFile, "", "--password-file"},
     {ValueOption::kScope, "", "--scope"},
     {ValueOption::kClientAuthentication, "", "--client-auth"},
@@ -161,6 +163,10 @@ void ApplyRequestOption(ValueOption option, std::string_view name, const std::st
     case ValueOption::kBearerFile:
       options.bearer.file = NonEmpty(name, value, "the name of the file that holds the token");
       break;
+    case ValueOption::kBasicUser:
+      if (given.basic) throw UsageWithHelp("-u is given twice; give one user");
+      given.basic = ParseBasicUser("-u", value);
+      break;
     case ValueOption::kBearer:
       NonEmpty(name, value, "a token");
       // Never quoted in a message: the argument is the token.
@@ -191,7 +197,9 @@ void ApplyTokenOption(ValueOption option, std::string_view name, const std::stri
           NonEmpty(name, value, "the name of the file that holds the client secret");
       break;
     case ValueOption::kUser:
-      token.userName = Utf16Argument(name, NonEmpty(name, value, "the user name"));
+      // The password grant's user, or with HTTP Basic maybe USER:PASSWORD:
+      // read once the whole command line says which (OptionRules.h).
+      given.userArgument = NonEmpty(name, value, "the user name");
       break;
     case ValueOption::kPasswordFile:
       token.passwordFile = NonEmpty(name, value, "the name of the file that holds the password");

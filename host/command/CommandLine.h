@@ -50,6 +50,16 @@ struct BearerOptions {
   std::optional<std::u16string> token;  // --bearer, visible to every user of the machine
 };
 
+// HTTP Basic: -u USER[:PASSWORD], or --user without --token-url. The
+// password comes from after the ':', --password-file, RESTCLIENT_PASSWORD
+// or the terminal (Credentials.h).
+struct BasicOptions {
+  std::string option;                       // "-u" or "--user", for messages
+  std::string user;                         // UTF-8, no ':' or control character
+  std::optional<std::string> password;      // after the ':', visible to every user of the machine
+  std::optional<std::string> passwordFile;  // --password-file
+};
+
 // What the run prints.
 enum class OutputMode {
   kResponse,  // the body text, with -i the status line and headers before it
@@ -90,6 +100,7 @@ struct RequestOptions {
   std::optional<std::string> modulePath;         // --module
   std::optional<TokenOptions> token;             // with --token-url
   BearerOptions bearer;
+  std::optional<BasicOptions> basic;  // -u
 };
 
 struct CommandLine {

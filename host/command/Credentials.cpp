@@ -1,5 +1,6 @@
 #include "Credentials.h"
 
+#include "BasicCredentials.h"
 #include "CommandFailure.h"
 #include "CredentialHeaders.h"
 #include "Diagnostics.h"
@@ -51,6 +52,58 @@ bool HasAuthorizationHeader(const RequestOptions& options) {
   return false;
 }
 
+// Whether a password of HTTP Basic is usable; the message names its source.
+std::string CheckedBasicPassword(std::string password, const std::string& source) {
+  if (HoldsControlCharacter(password)) throw UsageError(source + kNoControlCharacters);
+  return password;
+}
+
+std::string BasicPassword(const BasicOptions& basic, const Environment& environment,
+                          const HiddenLineReader& typed) {
+  if (basic.password) {
+    if (!basic.password->empty()) {
+      ReportWarning(basic.option +
+                    " USER:PASSWORD shows the password to every user of this machine (in the "
+                    "process list); give it with --password-file F or " +
+                    kPasswordVariable + ", or leave it out to type it");
+    }
+    return *basic.password;
+  }
+  if (basic.passwordFile) {
+    return CheckedBasicPassword(
+        Utf8FromUtf16(ReadSecretFile(*basic.passwordFile, "--password-file")),
+        "the password of --password-file " + Quoted(*basic.passwordFile));
+  }
+  if (const std::optional<std::u16string> fromVariable =
+          SecretFromEnvironment(kPasswordVariable, environment(kPasswordVariable))) {
+    return CheckedBasicPassword(Utf8FromUtf16(*fromVariable),
+                                std::string("the environment variable ") + kPasswordVariable);
+  }
+  const std::string user = Quoted(basic.user);
+  const std::optional<std::string> line = typed("Password for " + user + " (HTTP Basic): ");
+  if (!line) {
+    throw UsageError(basic.option + " " + user +
+                     " needs a password: give it with --password-file F or " + kPasswordVariable +
+                     ", or run restclient on a terminal to type it");
+  }
+  if (!Utf16FromUtf8(*line)) throw UsageError("the password typed is not valid UTF-8");
+  return CheckedBasicPassword(*line, "the password typed");
+}
+
+void LoadBasicAuthorization(const RequestOptions& options, const Environment& environment,
+                            const HiddenLineReader& typed, Credentials& credentials) {
+  if (!options.basic) return;
+  // One Authorization header: the bearer token of the environment would
+  // take the place of the Basic one.
+  if (SecretFromEnvironment(kBearerTokenVariable, environment(kBearerTokenVariable))) {
+    throw UsageError(options.basic->option + " and " + kBearerTokenVariable +
+                     " both set the Authorization header; give one (unset " + kBearerTokenVariable +
+                     " for this run)");
+  }
+  credentials.basicAuthorization =
+      BasicAuthorization(options.basic->user, BasicPassword(*options.basic, environment, typed));
+}
+
 void LoadBearerToken(const RequestOptions& options, const Environment& environment,
                      Credentials& credentials) {
   if (options.bearer.file) {
@@ -62,7 +115,7 @@ void LoadBearerToken(const RequestOptions& options, const Environment& environme
                   kBearerTokenVariable);
     credentials.bearerToken = options.bearer.token;
     credentials.bearerSource = "--bearer";
-  } else if (!options.token && options.output != OutputMode::kToken &&
+  } else if (!options.token && !options.basic && options.output != OutputMode::kToken &&
              !HasAuthorizationHeader(options)) {
     credentials.bearerToken =
         SecretFromEnvironment(kBearerTokenVariable, environment(kBearerTokenVariable));
@@ -72,9 +125,11 @@ void LoadBearerToken(const RequestOptions& options, const Environment& environme
 
 }  // namespace
 
-Credentials LoadCredentials(const RequestOptions& options, const Environment& environment) {
+Credentials LoadCredentials(const RequestOptions& options, const Environment& environment,
+                            const HiddenLineReader& typed) {
   Credentials credentials;
   if (options.token) LoadTokenSecrets(*options.token, environment, credentials);
+  LoadBasicAuthorization(options, environment, typed, credentials);
   LoadBearerToken(options, environment, credentials);
   return credentials;
 }

@@ -5,6 +5,7 @@
 
 #include "ArgumentText.h"
 #include "CredentialHeaders.h"
+#include "OptionValues.h"
 #include "RequestCharset.h"
 #include "Utf8.h"
 
@@ -99,6 +100,38 @@ void CheckOutputMode(const GivenOptions& given) {
   }
 }
 
+// --user is the password grant's user with --token-url, else the long
+// spelling of -u (HTTP Basic); --password-file gives the password of
+// either.
+void ResolveUserOptions(GivenOptions& given) {
+  if (given.tokenUrlGiven) {
+    if (given.basic) {
+      throw UsageWithHelp(
+          "-u (HTTP Basic) and --token-url both authorize the request; give one (the password "
+          "grant takes --user NAME)");
+    }
+    if (given.userArgument) given.token.userName = Utf16Argument("--user", *given.userArgument);
+    return;
+  }
+  if (given.userArgument) {
+    if (given.basic) throw UsageWithHelp("-u and --user both give the user; give one");
+    given.basic = ParseBasicUser("--user", *given.userArgument);
+  }
+  if (given.token.passwordFile) {
+    if (!given.basic) {
+      throw UsageWithHelp(
+          "--password-file needs -u USER (HTTP Basic), or --token-url with --grant-type password");
+    }
+    if (given.basic->password) {
+      throw UsageWithHelp(given.basic->option +
+                          " USER:PASSWORD and --password-file both give the password; give one");
+    }
+    given.basic->passwordFile = given.token.passwordFile;
+  }
+  std::erase(given.tokenOptions, "--user");
+  std::erase(given.tokenOptions, "--password-file");
+}
+
 // The token request's options need --token-url, and each grant its values.
 // The secrets themselves are read later (Credentials.h).
 void CheckTokenOptions(const GivenOptions& given) {
@@ -136,8 +169,8 @@ const HeaderArgument* AuthorizationHeader(const RequestOptions& options) {
   return nullptr;
 }
 
-// One source of authorization: a bearer token, a token request or an
-// Authorization header.
+// One source of authorization: a bearer token, a token request, HTTP
+// Basic or an Authorization header.
 void CheckAuthorization(const GivenOptions& given) {
   const BearerOptions& bearer = given.line.options.bearer;
   if (bearer.file && bearer.token) {
@@ -148,9 +181,16 @@ void CheckAuthorization(const GivenOptions& given) {
     throw UsageWithHelp(std::string(bearerOption) +
                         " and --token-url both authorize the request; give one");
   }
+  if (bearerOption != nullptr && given.basic) {
+    throw UsageWithHelp(given.basic->option + " and " + bearerOption +
+                        " both set the Authorization header; give one");
+  }
   const HeaderArgument* header = AuthorizationHeader(given.line.options);
-  const char* other = given.tokenUrlGiven ? "--token-url" : bearerOption;
-  if (header != nullptr && other != nullptr) {
+  const std::string other = given.tokenUrlGiven       ? "--token-url"
+                            : bearerOption != nullptr ? bearerOption
+                            : given.basic             ? given.basic->option
+                                                      : "";
+  if (header != nullptr && !other.empty()) {
     throw UsageWithHelp(ShownHeaderOption(*header) + " and " + other +
                         " both set the Authorization header; give one");
   }
@@ -175,11 +215,13 @@ void CheckTokenBodyCharset(const GivenOptions& given) {
 CommandLine FinishCommandLine(GivenOptions given) {
   SetOutputMode(given);
   CheckOutputMode(given);
+  ResolveUserOptions(given);
   CheckTokenOptions(given);
   CheckAuthorization(given);
   CheckTokenBodyCharset(given);
   RequestOptions& options = given.line.options;
   if (given.tokenUrlGiven) options.token = std::move(given.token);
+  options.basic = std::move(given.basic);
   if (options.method.empty())
     options.method = options.body || options.submitFile ? u"POST" : u"GET";
   return std::move(given.line);

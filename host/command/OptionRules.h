@@ -2,6 +2,7 @@
 // read, and the defaults that follow from it.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,8 @@ struct GivenOptions {
   bool haveUrl = false;
   TokenOptions token;
   bool tokenUrlGiven = false;
+  std::optional<std::string> userArgument;  // --user, as given
+  std::optional<BasicOptions> basic;        // -u
   std::vector<std::string> tokenOptions;    // the token request's options given, by name
   std::vector<std::string> modes;           // --token, --table, --json, as given
   std::vector<std::string> requestOptions;  // -X, -H, -d, -i, ... as given

@@ -6,8 +6,10 @@
 #include <string_view>
 
 #include "ArgumentText.h"
+#include "BasicCredentials.h"
 #include "CredentialHeaders.h"
 #include "Quoted.h"
+#include "Utf8.h"
 #include "restclient/ITokenRequest.h"
 #include "restclient/TextEncoding.h"
 #include "restclient/TransportOptions.h"
@@ -131,6 +133,31 @@ int32_t ParseTlsMinimum(const std::string& written) {
   if (written == "1.3") return kTlsMinimum13;
   throw UsageWithHelp("--tls-min " + Quoted(written) +
                       " is no TLS version; give 1.0, 1.1, 1.2 or 1.3");
+}
+
+BasicOptions ParseBasicUser(const std::string& option, const std::string& written) {
+  BasicOptions basic;
+  basic.option = option;
+  const size_t colon = written.find(':');
+  basic.user = written.substr(0, colon);
+  if (basic.user.empty()) {
+    throw UsageWithHelp(option + " needs a user name: " + option + " USER, or USER:PASSWORD");
+  }
+  if (!Utf16FromUtf8(basic.user)) {
+    throw UsageWithHelp(option + ": the user name is not valid UTF-8");
+  }
+  if (HoldsControlCharacter(basic.user)) {
+    throw UsageWithHelp(option + ": the user name" + kNoControlCharacters);
+  }
+  if (colon == std::string::npos) return basic;
+  basic.password = written.substr(colon + 1);
+  if (!Utf16FromUtf8(*basic.password)) {
+    throw UsageWithHelp(option + ": the password is not valid UTF-8");
+  }
+  if (HoldsControlCharacter(*basic.password)) {
+    throw UsageWithHelp(option + ": the password" + kNoControlCharacters);
+  }
+  return basic;
 }
 
 GrantType ParseGrantType(const std::string& written) {

@@ -25,6 +25,10 @@ inline constexpr int32_t kMaxRepeat = 1000;
 int32_t ParseRepeat(const std::string& written);
 // --tls-min 1.0 ... 1.3, as the transport numbers them
 int32_t ParseTlsMinimum(const std::string& written);
+// -u USER[:PASSWORD] and --user without --token-url: the user id before
+// the first ':', the password after it. `option` names it in messages,
+// which never show the password.
+BasicOptions ParseBasicUser(const std::string& option, const std::string& written);
 // --grant-type client_credentials|password
 GrantType ParseGrantType(const std::string& written);
 // --client-auth basic|body, as ITokenRequest numbers them

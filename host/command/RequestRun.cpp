@@ -192,6 +192,7 @@ void RunRequest(const RunContext& run, TokenRequest* tokenRequest) {
   const RequestBody body = LoadRequestBody(run);
   ApplyTransportOptions(client, options);
   AddHeaders(client, options);
+  ApplyBasicAuthorization(client, run.credentials);
   ApplyBearerToken(client, run.credentials);
   TokenRequest* sendToken = tokenRequest;
   if (body.table && tokenRequest) {

@@ -45,6 +45,7 @@ void RunTableRetrieval(const RunContext& run, TokenRequest* tokenRequest) {
   IRestClient& client = run.client;
   ApplyTransportOptions(client, run.options);
   AddHeaders(client, run.options);
+  ApplyBasicAuthorization(client, run.credentials);
   ApplyBearerToken(client, run.credentials);
   client.SetDelegate(&client);
 

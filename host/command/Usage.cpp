@@ -89,6 +89,17 @@ Tables:
                          prints the last table; with --token-url the token
                          comes from the client's cache after the first
 
+HTTP Basic (the Authorization header of the request):
+  -u, --user USER[:PASSWORD]
+                         sends USER and the password as HTTP Basic
+                         credentials in UTF-8 (--user is the password
+                         grant's with --token-url); the password comes
+                         from --password-file F, else RESTCLIENT_PASSWORD,
+                         else it is asked for on the terminal without
+                         echo; after the ':' other users of the machine
+                         can see it in the process list, so restclient
+                         warns
+
 Bearer token (the Authorization header of the request):
       --bearer-file F    the token is the first line of file F
       --bearer TOKEN     the token itself; other users of the machine can
@@ -104,7 +115,8 @@ OAuth 2.0 token (a token from the token endpoint authorizes the request):
       --client-secret-file F
                          the client secret is the first line of file F
       --user NAME        the user of the password grant
-      --password-file F  the password is the first line of file F
+      --password-file F  the password (of the password grant, or of -u)
+                         is the first line of file F
       --scope SCOPE      the scope to ask for (space-separated)
       --client-auth basic|body
                          how the client authenticates: HTTP Basic (the
@@ -123,11 +135,12 @@ Environment:
                             the trusted CA certificates, as --cacert and
                             --capath set them
   RESTCLIENT_CLIENT_SECRET  the client secret, without --client-secret-file
-  RESTCLIENT_PASSWORD       the password, without --password-file
+  RESTCLIENT_PASSWORD       the password (of -u too), without --password-file
   RESTCLIENT_BEARER_TOKEN   the bearer token, without --bearer-file or
-                            --bearer; not used with --token-url
-Secrets are never taken from a visible argument alone, and never printed
-(but for --token).
+                            --bearer; not used with --token-url; not
+                            with -u
+A secret given as an argument (--bearer, -u USER:PASSWORD) works with a
+warning; secrets are never printed (but for --token).
 
 On a terminal, a request that takes longer than a second shows the time
 it has taken on stderr ("receiving… 3 s"), erased when the answer is there.

@@ -234,6 +234,42 @@ TEST(CommandLine, TokenOptionsDescribeTheTokenRequest) {
   EXPECT_EQ(defaults.options.output, OutputMode::kToken);
   EXPECT_TRUE(defaults.options.url.empty());
   EXPECT_FALSE(ParseCommandLine({"u"}).options.token.has_value());
+  EXPECT_FALSE(line.options.basic.has_value()) << "--user with --token-url is the grant's";
+}
+
+TEST(CommandLine, UserOptionsOfHttpBasic) {
+  struct Case {
+    Arguments arguments;
+    std::string option;
+    std::string user;
+    std::optional<std::string> password;
+    std::optional<std::string> passwordFile;
+  };
+  const Case cases[] = {
+      {{"-u", "alice", "u"}, "-u", "alice", std::nullopt, std::nullopt},
+      {{"-ualice:pw", "u"}, "-u", "alice", "pw", std::nullopt},
+      {{"-ivualice:pw", "u"}, "-u", "alice", "pw", std::nullopt},
+      {{"-iu", "alice", "u"}, "-u", "alice", std::nullopt, std::nullopt},
+      {{"-u", "alice:a:b", "u"}, "-u", "alice", "a:b", std::nullopt},
+      {{"-u", "alice:", "u"}, "-u", "alice", "", std::nullopt},
+      {{"--user", "J\xC3\xBCrgen", "--password-file", "pw", "u"},
+       "--user",
+       "J\xC3\xBCrgen",
+       std::nullopt,
+       "pw"},
+      {{"--password-file=pw", "-u", "alice", "u"}, "-u", "alice", std::nullopt, "pw"},
+      {{"--user=bob:x y", "u"}, "--user", "bob", "x y", std::nullopt},
+  };
+  for (const Case& c : cases) {
+    const RequestOptions options = ParseCommandLine(c.arguments).options;
+    const std::string shown = testing::PrintToString(c.arguments);
+    ASSERT_TRUE(options.basic.has_value()) << shown;
+    EXPECT_EQ(options.basic->option, c.option) << shown;
+    EXPECT_EQ(options.basic->user, c.user) << shown;
+    EXPECT_EQ(options.basic->password, c.password) << shown;
+    EXPECT_EQ(options.basic->passwordFile, c.passwordFile) << shown;
+    EXPECT_FALSE(options.token.has_value()) << shown;
+  }
 }
 
 TEST(CommandLine, OutputModesAndBearerOptions) {
@@ -388,6 +424,34 @@ TEST(CommandLine, UsageErrorsSayWhatIsWrong) {
       {{"-X", "GET POST", "u"}, "-X 'GET POST' is no method"},
       {{"-X", "HEAD", "--data-binary", "x", "u"},
        "-X HEAD asks for the head alone and sends no body; --data-binary does not go with it"},
+      {{"-u", "", "u"}, "-u needs a user name: -u USER, or USER:PASSWORD"},
+      {{"-u", ":abc", "u"}, "-u needs a user name"},
+      {{"--user", ":abc", "u"}, "--user needs a user name: --user USER, or USER:PASSWORD"},
+      {{"-u", "a\tb:abc", "u"},
+       "-u: the user name holds a control character, which HTTP Basic does not allow"},
+      {{"-u", "a:abc\x01", "u"},
+       "-u: the password holds a control character, which HTTP Basic does not allow"},
+      {{"-u", "a:abc\r\n", "u"}, "-u: the password holds a control character"},
+      {{"-u", "a:abc\xFF", "u"}, "-u: the password is not valid UTF-8"},
+      {{"-u", "\xC3(:abc", "u"}, "-u: the user name is not valid UTF-8"},
+      {{"-u", "a:abc", "-u", "b", "u"}, "-u is given twice; give one user"},
+      {{"-u", "a:abc", "--user", "b", "u"}, "-u and --user both give the user; give one"},
+      {{"-u", "a:abc", "--password-file", "p", "u"},
+       "-u USER:PASSWORD and --password-file both give the password; give one"},
+      {{"--user", "a:abc", "--password-file", "p", "u"},
+       "--user USER:PASSWORD and --password-file both give the password; give one"},
+      {{"--password-file", "p", "u"},
+       "--password-file needs -u USER (HTTP Basic), or --token-url with --grant-type password"},
+      {{"-u", "a:abc", "--token-url", kTokenUrl, "--client-id", "c", "u"},
+       "-u (HTTP Basic) and --token-url both authorize the request; give one (the password "
+       "grant takes --user NAME)"},
+      {{"-u", "a", "--bearer", "zz", "u"},
+       "-u and --bearer both set the Authorization header; give one"},
+      {{"--user", "a", "--bearer-file", "f", "u"},
+       "--user and --bearer-file both set the Authorization header; give one"},
+      {{"-H", "Authorization: Bearer zz", "-u", "a", "u"},
+       "-H 'Authorization: ...' and -u both set the Authorization header; give one"},
+      {{"-u", "a:abc", "--token"}, "--token needs --token-url"},
   };
   for (const Case& c : cases) {
     try {

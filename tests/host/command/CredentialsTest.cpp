@@ -20,12 +20,21 @@ namespace {
 using test::TempFile;
 using Variables = std::map<std::string, std::string>;
 
-Credentials Load(const std::vector<std::string>& arguments, const Variables& variables) {
+// No terminal to type a password at, unless `typed` says what is typed.
+Credentials Load(const std::vector<std::string>& arguments, const Variables& variables,
+                 const std::optional<std::string>& typed = std::nullopt,
+                 std::string* prompt = nullptr) {
   const CommandLine line = ParseCommandLine(arguments);
-  return LoadCredentials(line.options, [&variables](const char* name) -> const char* {
-    const auto found = variables.find(name);
-    return found == variables.end() ? nullptr : found->second.c_str();
-  });
+  return LoadCredentials(
+      line.options,
+      [&variables](const char* name) -> const char* {
+        const auto found = variables.find(name);
+        return found == variables.end() ? nullptr : found->second.c_str();
+      },
+      [&typed, prompt](const std::string& shown) {
+        if (prompt != nullptr) *prompt = shown;
+        return typed;
+      });
 }
 
 const std::vector<std::string> kClient = {"--token-url", "http://h/token", "--client-id", "c"};
@@ -78,6 +87,78 @@ TEST(Credentials, EachSecretFromItsFileOrVariable) {
     EXPECT_EQ(credentials.clientSecret, c.clientSecret) << shown;
     EXPECT_EQ(credentials.password, c.password) << shown;
     EXPECT_EQ(credentials.bearerToken, c.bearerToken) << shown;
+  }
+}
+
+// "Basic " and the Base64 of user ":" password in UTF-8; the examples of
+// RFC 7617 among them.
+TEST(Credentials, TheBasicPasswordComesFromTheFirstSourceThatGivesOne) {
+  const TempFile password("file password\n");
+  const Variables variable = {{"RESTCLIENT_PASSWORD", "env-password"}};
+  struct Case {
+    std::vector<std::string> arguments;
+    Variables variables;
+    std::optional<std::string> typed;
+    std::string authorization;
+  };
+  const Case cases[] = {
+      {{"-u", "Aladdin:open sesame", "u"}, {}, std::nullopt, "Basic QWxhZGRpbjpvcGVuIHNlc2FtZQ=="},
+      {{"-u", "test:123\xC2\xA3", "u"}, {}, std::nullopt, "Basic dGVzdDoxMjPCow=="},
+      {{"-u", "alice", "--password-file", password.path(), "u"},
+       variable,
+       "typed",
+       "Basic YWxpY2U6ZmlsZSBwYXNzd29yZA=="},
+      {{"-u", "alice", "u"}, variable, "typed", "Basic YWxpY2U6ZW52LXBhc3N3b3Jk"},
+      {{"-u", "alice", "u"}, {{"RESTCLIENT_PASSWORD", ""}}, "typed", "Basic YWxpY2U6dHlwZWQ="},
+      // An empty line typed is an empty password.
+      {{"-u", "a", "u"}, {}, "", "Basic YTo="},
+  };
+  for (const Case& c : cases) {
+    const Credentials credentials = Load(c.arguments, c.variables, c.typed);
+    EXPECT_EQ(credentials.basicAuthorization, c.authorization)
+        << testing::PrintToString(c.arguments);
+    EXPECT_FALSE(credentials.bearerToken.has_value());
+  }
+  std::string prompt;
+  Load({"-u", "J\xC3\xBCrgen", "u"}, {}, "x", &prompt);
+  EXPECT_EQ(prompt, "Password for 'J\xC3\xBCrgen' (HTTP Basic): ");
+}
+
+TEST(Credentials, ABasicPasswordThatCannotGoIsAUsageErrorThatHidesIt) {
+  const std::string secret = "hidden-7Zk";
+  struct Case {
+    Variables variables;
+    std::optional<std::string> typed;
+    std::string message;
+  };
+  const Case cases[] = {
+      {{},
+       std::nullopt,
+       "-u 'alice' needs a password: give it with --password-file F or RESTCLIENT_PASSWORD, or "
+       "run restclient on a terminal to type it"},
+      {{}, secret + "\xFF", "the password typed is not valid UTF-8"},
+      {{},
+       secret + "\x1B",
+       "the password typed holds a control character, which HTTP Basic does not allow"},
+      {{{"RESTCLIENT_PASSWORD", secret + "\t"}},
+       std::nullopt,
+       "the environment variable RESTCLIENT_PASSWORD holds a control character, which HTTP Basic "
+       "does not allow"},
+      {{{"RESTCLIENT_BEARER_TOKEN", secret}},
+       "typed",
+       "-u and RESTCLIENT_BEARER_TOKEN both set the Authorization header; give one (unset "
+       "RESTCLIENT_BEARER_TOKEN for this run)"},
+  };
+  for (const Case& c : cases) {
+    try {
+      Load({"-u", "alice", "u"}, c.variables, c.typed);
+      ADD_FAILURE() << "accepted: " << c.message;
+    } catch (const CommandFailure& failure) {
+      const std::string message = failure.what();
+      EXPECT_EQ(failure.exitCode(), kExitUsage);
+      EXPECT_EQ(message, c.message);
+      EXPECT_EQ(message.find(secret), std::string::npos) << message;
+    }
   }
 }
 

@@ -225,10 +225,32 @@ TEST_F(RestclientAgainstTheSampleApi, OutputQuietAndMethodAsATable) {
   EXPECT_EQ(served(), before + 1);
 }
 
+// The token endpoint takes the client's id and secret by HTTP Basic: -u
+// sends them so.
+TEST_F(RestclientAgainstTheSampleApi, HttpBasicAuthenticatesTheClientAtTheTokenEndpoint) {
+  const std::vector<std::string> form = {"-H", "Content-Type: application/x-www-form-urlencoded",
+                                         "-d", "grant_type=client_credentials",
+                                         url("/oauth/token")};
+  const ProgramResult accepted =
+      RunRestclient(Joined({"-u", "demo-client", "--password-file", secret_.path()}, form));
+  EXPECT_EQ(accepted.exitCode, 0) << Shown(accepted);
+  EXPECT_TRUE(Holds(accepted.out, R"("access_token":")")) << accepted.out;
+  EXPECT_EQ(accepted.err, "");
+
+  RunSettings wrong;
+  wrong.environment = {"RESTCLIENT_PASSWORD=not-the-secret"};
+  const ProgramResult refused = RunRestclient(Joined({"-i", "-u", "demo-client"}, form), wrong);
+  EXPECT_EQ(refused.exitCode, 6) << Shown(refused);
+  EXPECT_TRUE(refused.out.starts_with("HTTP 401 Unauthorized\n")) << refused.out;
+  EXPECT_TRUE(Holds(refused.out, "\nWWW-Authenticate: Basic realm=\"sample\"\n")) << refused.out;
+  EXPECT_FALSE(Holds(refused.out + refused.err, "not-the-secret"));
+}
+
 TEST_F(RestclientAgainstTheSampleApi, HeadersAndBodiesGoOutAsGiven) {
-  // --replace-header takes the place of the line that -H added.
-  const ProgramResult replaced = RunRestclient(
-      {"-H", "X-Demo: one", "-H", "X-Keep: yes", "--replace-header", "x-demo: two", url("/echo")});
+  // --replace-header takes the place of the lines that -H added.
+  const ProgramResult replaced =
+      RunRestclient({"-H", "X-Demo: one", "-H", "X-Keep: yes", "-H", "X-DEMO: one more",
+                     "--replace-header", "x-demo: two", url("/echo")});
   EXPECT_EQ(replaced.exitCode, 0) << Shown(replaced);
   EXPECT_TRUE(Holds(replaced.out, R"({"name":"x-demo","value":"two"})")) << replaced.out;
   EXPECT_TRUE(Holds(replaced.out, R"({"name":"X-Keep","value":"yes"})")) << replaced.out;
@@ -454,9 +476,10 @@ TEST_F(RestclientAgainstTheSampleApi, VerboseShowsTheExchangeButNoSecret) {
 TEST_F(RestclientAgainstTheSampleApi, HelpAndVersion) {
   const ProgramResult help = RunRestclient({"--help"});
   EXPECT_EQ(help.exitCode, 0);
-  for (const char* option : {"--replace-header", "--data-binary", "--submit", "-o, --output",
-                             "--text-as", "--detect", "-v, --verbose", "--table", "--json",
-                             "--token-url", "--bearer-file", "Exit codes:", "  6  HTTP error"}) {
+  for (const char* option :
+       {"--replace-header", "--data-binary", "--submit", "-o, --output", "--text-as", "--detect",
+        "-v, --verbose", "--table", "--json", "--token-url", "--bearer-file",
+        "-u, --user USER[:PASSWORD]", "--connect-timeout S", "Exit codes:", "  6  HTTP error"}) {
     EXPECT_TRUE(Holds(help.out, option)) << option;
   }
   const ProgramResult version = RunRestclient({"--version"});

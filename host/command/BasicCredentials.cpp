@@ -1,0 +1,23 @@
+#include "BasicCredentials.h"
+
+#include <algorithm>
+
+#include "Base64.h"
+
+namespace RESTClient::host {
+
+std::string BasicAuthorization(std::string_view user, std::string_view password) {
+  std::string pair(user);
+  pair += ':';
+  pair += password;
+  return "Basic " + Base64(pair);
+}
+
+bool HoldsControlCharacter(std::string_view text) {
+  return std::any_of(text.begin(), text.end(), [](char c) {
+    const auto byte = static_cast<unsigned char>(c);
+    return byte < 0x20 || byte == 0x7F;
+  });
+}
+
+}  // namespace RESTClient::host
