@@ -184,6 +184,17 @@ std::string StillCodedBodyPlace(const RequestOptions& options, const BodyPlan& p
   return "the text printed is read from";
 }
 
+// A binary body not printed on a terminal: a failure of its own (exit code
+// 1), but an HTTP error status keeps its exit code and is said after it.
+void RefuseBinaryBody(const RunContext& run, const BodyPlan& plan, int32_t statusCode) {
+  const std::string refusal = "the response body is binary (" + plan.binary +
+                              "), and stdout is a terminal: use -o FILE to save it, or -o - to "
+                              "print it anyway";
+  if (statusCode < http::kFirstClientError) throw CommandFailure(kExitOutputFailed, refusal);
+  std::fflush(run.out);  // the message follows what was printed
+  ReportError(refusal);
+}
+
 }  // namespace
 
 void RunRequest(const RunContext& run, TokenRequest* tokenRequest) {
@@ -229,14 +240,7 @@ void RunRequest(const RunContext& run, TokenRequest* tokenRequest) {
                          "--scope, and that the token endpoint serves this server)");
   }
   if (refused) {
-    const std::string refusal = "the response body is binary (" + plan.binary +
-                                "), and stdout is a terminal: use -o FILE to save it, or -o - "
-                                "to print it anyway";
-    if (head.statusCode < http::kFirstClientError) {
-      throw CommandFailure(kExitOutputFailed, refusal);
-    }
-    std::fflush(run.out);  // the message follows what was printed
-    ReportError(refusal);
+    RefuseBinaryBody(run, plan, head.statusCode);
   } else {
     WriteResponseBody(run, plan, sent.decodes ? &sent.text : nullptr);
   }
