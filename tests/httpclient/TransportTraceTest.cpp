@@ -4,6 +4,7 @@
 // trace file is named.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -81,6 +82,20 @@ TEST_F(TransportTrace, AnObjectMadeWithoutATraceFileTellsNothing) {
   EXPECT_EQ(client->GetStatusCode(), 200);
   EXPECT_FALSE(capture.written());
   client->DestroyClient();
+}
+
+TEST_F(TransportTrace, ATraceFileThatCannotBeWrittenChangesNoResult) {
+  const TraceCapture capture;
+  // A folder in the file's place: every fact fails to be written.
+  std::filesystem::create_directory(capture.path());
+  IHttpClient* client = MakeClient();
+  ASSERT_NE(client, nullptr);
+  ScriptRedirects();
+  EXPECT_EQ(Get(*client, server.url("/first")), 1);
+  EXPECT_EQ(client->GetStatusCode(), 200);
+  EXPECT_EQ(server.requestCount(), 4u);
+  client->DestroyClient();
+  std::filesystem::remove(capture.path());
 }
 
 // libcurl takes the proxy from the environment; WinHTTP from the system's
