@@ -169,7 +169,8 @@ Exit codes:
   1  the output (stdout, or the file of -o) could not be written, or a
      binary body was not printed on a terminal
   2  usage error: bad arguments, an unreadable body, --submit, secret or
-     --cacert file, a header or bearer token that the module refuses; nothing was
+     --cacert file, -u without a password (and no terminal to type it
+     at), a header or bearer token that the module refuses; nothing was
      sent
   3  transport failure (codes -100 and below, and -420 to -426 of the
      token exchange): no connection, time-out, bad URL, TLS ...
