@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "Base64.h"
+#include "Base64Encoding.h"
 
 namespace RESTClient::host {
 
