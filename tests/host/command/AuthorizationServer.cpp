@@ -99,6 +99,11 @@ ScriptedResponse AuthorizationServer::Token(const RecordedRequest& request) {
   if (fields["scope"] == "empty") return Json(200, R"({"access_token":"","token_type":"Bearer"})");
   if (fields["scope"] == "none") return Json(200, R"({"token_type":"Bearer"})");
   if (fields["scope"] == "html") return ScriptedResponse::Text(200, "<html></html>", "text/html");
+  if (fields["scope"] == "slow") {
+    ScriptedResponse late = Json(200, R"({"access_token":"late","token_type":"Bearer"})");
+    late.delay = std::chrono::seconds(20);
+    return late;
+  }
   if (fields["grant_type"] == "client_credentials") {
     if (!basic && !inBody) return TokenError(401, "invalid_client");
   } else if (fields["grant_type"] == "password") {

@@ -5,7 +5,8 @@
 //                 kPassword; scope "admin" is invalid_scope, a wrong
 //                 password invalid_grant, a wrong client invalid_client;
 //                 scope "empty" gets an empty access token, "none" none,
-//                 "html" an answer that is no JSON.
+//                 "html" an answer that is no JSON, "slow" a token after
+//                 20 s.
 //                 Each token it gives is new.
 //   /items, /empty, /not-json, /scalar, /echo   protected: 401 unless the
 //                 request carries "Bearer " and the last token given (or

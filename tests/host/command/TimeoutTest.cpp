@@ -1,5 +1,6 @@
 // --timeout and --connect-timeout reach the transport: a fraction is
-// rounded up to the whole seconds it takes, and a connect that the server
+// rounded up to the whole seconds it takes (the token exchange's too, from
+// --timeout), and a connect that the server
 // never completes gives up after --connect-timeout whatever
 // RESTCLIENT_CONNECT_TIMEOUT says.
 #include <gtest/gtest.h>
@@ -8,8 +9,10 @@
 #include <string>
 #include <vector>
 
+#include "AuthorizationServer.h"
 #include "FailureCheck.h"
 #include "RestclientProgram.h"
+#include "TokenArguments.h"
 #include "support/LoopbackServer.h"
 
 #if !defined(_WIN32)
@@ -41,6 +44,18 @@ TEST(RestclientTimeout, AFractionOfASecondIsRoundedUpToWholeSeconds) {
   ExpectFailure(c, result);
   EXPECT_EQ(result.out, "");
   EXPECT_EQ(server.requestCount(), 1u);
+}
+
+TEST(RestclientTimeout, TheTokenExchangeTakesTheRoundedTimeoutToo) {
+  AuthorizationServer server;
+  const SecretFiles files;
+  const FailureCase c{Joined(ClientCredentialsOptions(server, files),
+                             {"--token", "--scope", "slow", "--timeout", "0.25"}),
+                      3, "-424: "};
+  const ProgramResult result = RunRestclient(c.arguments);
+  ExpectFailure(c, result);
+  EXPECT_EQ(result.out, "");
+  EXPECT_EQ(server.tokenRequests().size(), 1u);
 }
 
 #if !defined(_WIN32)
