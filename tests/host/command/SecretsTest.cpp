@@ -85,6 +85,14 @@ TEST_F(RestclientSecrets, NoRunShowsASecret) {
     {{"-H", staticHeader + "\xFF", server.url("/items")}, {}, 2},
 #endif
     {Joined(credentials, {"-H", staticHeader, server.url("/items")}), {}, 2},
+    // HTTP Basic, which the protected resources refuse.
+    {{"-u", kUserName, "--password-file", files.password.path(), server.url("/items")}, {}, 6},
+    {{"-u", std::string(kUserName) + ":" + kWrongPassword, server.url("/items")}, {}, 6},
+    {{"-u", kUserName, server.url("/items")},
+     {std::string("RESTCLIENT_PASSWORD=") + kEnvironmentSecret},
+     6},
+    {{"-u", kUserName, "--password-file", notUtf8.path(), server.url("/items")}, {}, 2},
+    {{"-u", kUserName, "--bearer-file", expired.path(), server.url("/items")}, {}, 2},
   };
   const std::vector<std::string> secrets = {kClientSecret,  kPassword,     kStaticToken,
                                             kWrongPassword, kExpiredToken, kEnvironmentSecret,
