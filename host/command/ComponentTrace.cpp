@@ -64,6 +64,13 @@ std::optional<TokenEndpointAnswer> LastTokenEndpointAnswer(const std::vector<tra
   return std::nullopt;
 }
 
+size_t TokenExchangeFactCount(const std::vector<trace::Fact>& facts) {
+  for (size_t count = facts.size(); count > 0; --count) {
+    if (facts[count - 1].word == trace::kTokenEndpointFact) return count;
+  }
+  return 0;
+}
+
 std::optional<std::string> DescribeFact(const trace::Fact& fact) {
   const auto [first, rest] = FirstWord(fact.text);
   if (fact.word == trace::kRedirectFact) return "redirected to " + rest + " (" + first + ")";

@@ -37,6 +37,11 @@ struct TokenEndpointAnswer {
 };
 std::optional<TokenEndpointAnswer> LastTokenEndpointAnswer(const std::vector<trace::Fact>& facts);
 
+// How many of a send's `facts` come from the token exchanges before it: a
+// token-authorized send obtains its token first, so they run up to the last
+// answer of the token endpoint. -v shows them before the request line.
+size_t TokenExchangeFactCount(const std::vector<trace::Fact>& facts);
+
 // The "* " line of -v for a fact; nullopt for a fact it does not know.
 std::optional<std::string> DescribeFact(const trace::Fact& fact);
 

@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 
 #include "BodyCoding.h"
@@ -21,6 +22,7 @@
 #include "ClientResponse.h"
 #include "ClientSetup.h"
 #include "CommandFailure.h"
+#include "ComponentTrace.h"
 #include "Diagnostics.h"
 #include "ElapsedIndicator.h"
 #include "LibraryFiles.h"
@@ -217,9 +219,11 @@ void RunRequest(const RunContext& run, TokenRequest* tokenRequest) {
   // A transport that failed holds no response: its status is then 0.
   const ResponseHead head = ReadResponseHead(client);
   const bool responseArrived = head.statusCode > 0;
+  const size_t tokenFacts = TokenExchangeFactCount(facts);
+  run.verbose.facts(std::span(facts).first(tokenFacts));
   run.verbose.request(client, options.method, options.url,
                       BodyNote(run, body, sendToken != nullptr));
-  run.verbose.facts(facts);
+  run.verbose.facts(std::span(facts).subspan(tokenFacts));
   const BodyPlan plan = responseArrived ? PlanResponseBody(run) : BodyPlan{};
   // Binary bytes could garble a terminal: they go to a file or a pipe, or
   // to the terminal when -o - says so.

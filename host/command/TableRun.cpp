@@ -1,12 +1,14 @@
 // --table and --json: the URL retrieved into a DataTable through the
 // module's data-bound object component (the client is its own delegate),
 // printed as an aligned table or as JSON.
+#include <span>
 #include <string>
 
 #include "BodyCoding.h"
 #include "ClientResponse.h"
 #include "ClientSetup.h"
 #include "CommandFailure.h"
+#include "ComponentTrace.h"
 #include "ElapsedIndicator.h"
 #include "LibraryFiles.h"
 #include "ModuleLoader.h"
@@ -66,8 +68,10 @@ void RunTableRetrieval(const RunContext& run, TokenRequest* tokenRequest) {
         "each retrieval carries an access token for --token-url (from the cache "
         "when it holds one)");
   }
+  const size_t tokenFacts = TokenExchangeFactCount(facts);
+  run.verbose.facts(std::span(facts).first(tokenFacts));
   run.verbose.request(client, u"GET", run.options.url, "");
-  run.verbose.facts(facts);
+  run.verbose.facts(std::span(facts).subspan(tokenFacts));
   if (head.statusCode > 0) run.verbose.response(client, head);
   if (head.statusCode == http::kOk) WarnIfStillCoded(client, "the table is read from");
   // A response other than 200 is not imported: without a token request the

@@ -57,7 +57,7 @@ void VerboseLog::response(IRestClient& client, const ResponseHead& head) const {
   }
 }
 
-void VerboseLog::facts(const std::vector<trace::Fact>& facts) const {
+void VerboseLog::facts(std::span<const trace::Fact> facts) const {
   if (!enabled_) return;
   for (const trace::Fact& fact : facts) {
     if (const std::optional<std::string> text = DescribeFact(fact)) line('*', *text);

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdio>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -34,7 +35,7 @@ class VerboseLog {
   void response(IRestClient& client, const ResponseHead& head) const;
   // "* " lines for what the components told of the exchanges
   // (ComponentTrace.h), in order.
-  void facts(const std::vector<trace::Fact>& facts) const;
+  void facts(std::span<const trace::Fact> facts) const;
 
  private:
   void line(char mark, std::string_view text) const;

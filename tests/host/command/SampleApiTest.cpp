@@ -461,9 +461,11 @@ TEST_F(RestclientAgainstTheSampleApi, VerboseShowsTheExchangeButNoSecret) {
   // What -v shows of one exchange: the request, the masked token, the response.
   const ProgramResult verbose =
       RunRestclient(token({"-v", "-H", "Accept-Encoding: gzip", url("/protected/items/1")}));
+  // The token exchange comes first, and -v says so before the request line.
   EXPECT_TRUE(verbose.err.starts_with("* token request: client_credentials grant at " +
                                       url("/oauth/token") + ", client id demo-client\n"))
       << verbose.err;
+  EXPECT_TRUE(Holds(verbose.err, "\n* the token endpoint answered 200\n> GET ")) << verbose.err;
   EXPECT_TRUE(
       Holds(verbose.err, "\n> GET " + url("/protected/items/1") +
                              "\n> Accept-Encoding: gzip\n> Authorization: Bearer \xE2\x80\xA6\n"))
