@@ -1,6 +1,7 @@
 #include "module/text/Md5.h"
 
 #include <cstring>
+#include <utility>
 
 #include "restclient/SharedRuntime.h"
 
@@ -27,6 +28,57 @@ uint32_t RotateLeft(uint32_t value, uint32_t count) {
   return (value << count) | (value >> (32 - count));
 }
 
+// One step of round `Round` (0 to 3) for step `i` (0 to 63): the four
+// rounds differ in their mixing function and in the order they take the
+// words of the block in. Everything but the state is known at compile time.
+template <int Round>
+uint32_t Mix(uint32_t b, uint32_t c, uint32_t d) {
+  if constexpr (Round == 0) {
+    return (b & c) | (~b & d);
+  } else if constexpr (Round == 1) {
+    return (d & b) | (~d & c);
+  } else if constexpr (Round == 2) {
+    return b ^ c ^ d;
+  } else {
+    return c ^ (b | ~d);
+  }
+}
+
+template <uint32_t I>
+constexpr uint32_t WordIndex() {
+  if constexpr (I < 16) {
+    return I;
+  } else if constexpr (I < 32) {
+    return (5 * I + 1) % 16;
+  } else if constexpr (I < 48) {
+    return (3 * I + 5) % 16;
+  } else {
+    return (7 * I) % 16;
+  }
+}
+
+template <uint32_t I>
+void Step(uint32_t& a, uint32_t b, uint32_t c, uint32_t d, const uint32_t words[16]) {
+  constexpr int kRound = static_cast<int>(I / 16);
+  a = b + RotateLeft(a + Mix<kRound>(b, c, d) + kSine[I] + words[WordIndex<I>()], kShift[I]);
+}
+
+// Steps I to I + 3: each step's result is the next step's b, the others
+// move along one place, so four steps bring the names back to their places.
+template <uint32_t I>
+void FourSteps(uint32_t& a, uint32_t& b, uint32_t& c, uint32_t& d, const uint32_t words[16]) {
+  Step<I>(a, b, c, d, words);
+  Step<I + 1>(d, a, b, c, words);
+  Step<I + 2>(c, d, a, b, words);
+  Step<I + 3>(b, c, d, a, words);
+}
+
+template <uint32_t... Groups>
+void AllSteps(uint32_t& a, uint32_t& b, uint32_t& c, uint32_t& d, const uint32_t words[16],
+              std::integer_sequence<uint32_t, Groups...>) {
+  (FourSteps<Groups * 4>(a, b, c, d, words), ...);
+}
+
 void Transform(uint32_t state[4], const uint8_t block[64]) {
   uint32_t words[16];
   for (size_t i = 0; i < 16; ++i) {
@@ -36,28 +88,7 @@ void Transform(uint32_t state[4], const uint8_t block[64]) {
                (static_cast<uint32_t>(block[i * 4 + 3]) << 24);
   }
   uint32_t a = state[0], b = state[1], c = state[2], d = state[3];
-  for (uint32_t i = 0; i < 64; ++i) {
-    uint32_t f;
-    uint32_t g;
-    if (i < 16) {
-      f = (b & c) | (~b & d);
-      g = i;
-    } else if (i < 32) {
-      f = (d & b) | (~d & c);
-      g = (5 * i + 1) % 16;
-    } else if (i < 48) {
-      f = b ^ c ^ d;
-      g = (3 * i + 5) % 16;
-    } else {
-      f = c ^ (b | ~d);
-      g = (7 * i) % 16;
-    }
-    const uint32_t rotated = RotateLeft(a + f + kSine[i] + words[g], kShift[i]);
-    a = d;
-    d = c;
-    c = b;
-    b = b + rotated;
-  }
+  AllSteps(a, b, c, d, words, std::make_integer_sequence<uint32_t, 16>());
   state[0] += a;
   state[1] += b;
   state[2] += c;
