@@ -7,8 +7,9 @@
 // digested with MD5 into a fixed-size key. Two requests
 // that the authorization server could answer differently never share a
 // cached token.
+#include <charconv>
 #include <cstdint>
-#include <string>
+#include <string_view>
 
 #include "module/oauth/TokenManager.h"
 #include "module/text/Md5.h"
@@ -30,33 +31,95 @@ bool Equals(const char16_t* text, const char16_t* literal) {
   return *text == *literal;
 }
 
-using ByteString = std::basic_string<char, std::char_traits<char>, HostAllocator<char>>;
+// The key's encoding, digested as it is made: "-;" for a text that is not
+// set, else "<units>:<code units>;", each UTF-16 code unit as two bytes, low
+// byte first. The texts enter the key exactly as the host gave them: two
+// texts that differ in any code unit (an unpaired surrogate and U+FFFD
+// included) never share a key. The bytes go to MD5 through a small buffer,
+// and no encoding is kept; one of more than 4 GiB makes no key.
+class KeyDigest {
+ public:
+  KeyDigest() noexcept { Md5Init(context_); }
 
-// Appends "-;" for a text that is not set, else "<units>:<code units>;",
-// each UTF-16 code unit as two bytes, low byte first. The texts enter the
-// key exactly as the host gave them: two texts that differ in any code
-// unit (an unpaired surrogate and U+FFFD included) never share a key.
-bool AppendField(ByteString& encoded, const char16_t* text) {
-  if (text == nullptr) {
-    encoded += "-;";
+  // False when the encoding would pass 4 GiB.
+  bool AppendField(const char16_t* text) noexcept {
+    if (text == nullptr) {
+      PutAscii("-;");
+      return true;
+    }
+    const size_t units = TextLength(text);
+    if (size_ > UINT32_MAX || units > (UINT32_MAX - size_) / 2) return false;
+    PutDecimal(units);
+    PutByte(':');
+    PutUnits(text, units);
+    PutByte(';');
     return true;
   }
-  const size_t units = TextLength(text);
-  if (encoded.size() > UINT32_MAX || units > (UINT32_MAX - encoded.size()) / 2) return false;
-  const std::string length = std::to_string(units);
-  encoded.append(length.data(), length.size());
-  encoded += ':';
-  for (size_t i = 0; i < units; ++i) {
-    encoded += static_cast<char>(text[i] & 0xFF);
-    encoded += static_cast<char>(text[i] >> 8);
-  }
-  encoded += ';';
-  return true;
-}
 
-std::u16string ToUtf16Decimal(int32_t value) {
-  const std::string digits = std::to_string(value);
-  return std::u16string(digits.begin(), digits.end());
+  // The digest as 32 lower-case hexadecimal digits; empty when the encoding
+  // passed 4 GiB.
+  HostString Finish() {
+    if (size_ > UINT32_MAX) return HostString();
+    Flush();
+    const uint8_t* digest = Md5Final(context_);
+    static constexpr char16_t kDigits[] = u"0123456789abcdef";
+    HostString key(32, u'0');
+    for (size_t i = 0; i < 16; ++i) {
+      key[2 * i] = kDigits[digest[i] >> 4];
+      key[2 * i + 1] = kDigits[digest[i] & 15];
+    }
+    return key;
+  }
+
+ private:
+  void Flush() noexcept {
+    if (used_ > 0) Md5Update(context_, buffer_, used_);
+    used_ = 0;
+  }
+  void PutByte(char byte) noexcept {
+    if (used_ == sizeof(buffer_)) Flush();
+    buffer_[used_++] = static_cast<uint8_t>(byte);
+    ++size_;
+  }
+  void PutAscii(std::string_view text) noexcept {
+    for (char byte : text) PutByte(byte);
+  }
+  template <class Integer>
+  void PutDecimal(Integer value) noexcept {
+    char digits[24];
+    const auto end = std::to_chars(digits, digits + sizeof(digits), value).ptr;
+    PutAscii(std::string_view(digits, static_cast<size_t>(end - digits)));
+  }
+  void PutUnits(const char16_t* text, size_t units) noexcept {
+    while (units > 0) {
+      if (used_ + 2 > sizeof(buffer_)) Flush();
+      const size_t room = (sizeof(buffer_) - used_) / 2;
+      const size_t take = units < room ? units : room;
+      uint8_t* out = buffer_ + used_;
+      for (size_t i = 0; i < take; ++i) {
+        out[2 * i] = static_cast<uint8_t>(text[i] & 0xFF);
+        out[2 * i + 1] = static_cast<uint8_t>(text[i] >> 8);
+      }
+      used_ += static_cast<uint32_t>(2 * take);
+      size_ += 2 * take;
+      text += take;
+      units -= take;
+    }
+  }
+
+  Md5Context context_;
+  uint8_t buffer_[256];
+  uint32_t used_ = 0;  // bytes in buffer_
+  uint64_t size_ = 0;  // bytes of the encoding so far
+};
+
+// The client authentication style as a field, in decimal ("-1" for -1).
+bool AppendDecimalField(KeyDigest& digest, int32_t value) noexcept {
+  char digits[16];
+  const auto end = std::to_chars(digits, digits + sizeof(digits), value).ptr;
+  char16_t text[16] = {};
+  for (char* digit = digits; digit != end; ++digit) text[digit - digits] = char16_t(*digit);
+  return digest.AppendField(text);
 }
 
 template <class Getter>
@@ -88,21 +151,20 @@ HostString MakeCacheKey(ITokenRequest* request) {
     return HostString();
   }
 
-  ByteString encoded;
-  bool ok = AppendField(encoded, grantType) && AppendField(encoded, clientId) &&
-            AppendField(encoded, clientSecret) && AppendField(encoded, userName) &&
-            AppendField(encoded, password);
+  KeyDigest digest;
+  bool ok = digest.AppendField(grantType) && digest.AppendField(clientId) &&
+            digest.AppendField(clientSecret) && digest.AppendField(userName) &&
+            digest.AppendField(password);
   for (int32_t i = 0; i < kKeyedValues; ++i) {
     const char16_t* name = nullptr;
     request->GetValueName(&name, i);
-    ok = ok && AppendField(encoded, name) && AppendField(encoded, values[i]);
+    ok = ok && digest.AppendField(name) && digest.AppendField(values[i]);
   }
-  ok = ok && AppendField(encoded, Read(request, &ITokenRequest::GetOptionalTextA)) &&
-       AppendField(encoded, Read(request, &ITokenRequest::GetOptionalTextB));
+  ok = ok && digest.AppendField(Read(request, &ITokenRequest::GetOptionalTextA)) &&
+       digest.AppendField(Read(request, &ITokenRequest::GetOptionalTextB));
   // How the client authenticates, and the extra parameters and headers
   // that go with the request: each list ends with a field that is not set.
-  const std::u16string style = ToUtf16Decimal(request->GetClientAuthentication());
-  ok = ok && AppendField(encoded, style.c_str());
+  ok = ok && AppendDecimalField(digest, request->GetClientAuthentication());
   for (bool headers : {false, true}) {
     for (int32_t i = 0; ok && i <= kTokenRequestListLimit; ++i) {
       const char16_t* name = nullptr;
@@ -112,25 +174,13 @@ HostString MakeCacheKey(ITokenRequest* request) {
       } else {
         request->GetBodyParameter(&name, &value, i);
       }
-      ok = AppendField(encoded, name);
+      ok = digest.AppendField(name);
       if (name == nullptr) break;
-      ok = ok && AppendField(encoded, value);
+      ok = ok && digest.AppendField(value);
     }
   }
-  if (!ok || encoded.size() > UINT32_MAX) return HostString();
-
-  char* digest = Md5Hex(reinterpret_cast<const uint8_t*>(encoded.data()),
-                        static_cast<uint32_t>(encoded.size()));
-  if (digest == nullptr) return HostString();
-  HostString key;
-  try {
-    for (const char* digit = digest; *digit != 0; ++digit) key.push_back(char16_t(*digit));
-  } catch (...) {
-    ShrRelease(digest);
-    throw;
-  }
-  ShrRelease(digest);
-  return key;
+  if (!ok) return HostString();
+  return digest.Finish();
 }
 
 }  // namespace RESTClient
