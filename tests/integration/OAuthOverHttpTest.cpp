@@ -3,21 +3,25 @@
 // server, and a DataTable that receives the rows.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <map>
 #include <mutex>
 #include <string>
+#include <vector>
 
 #include "datatable/DataTable.h"
 #include "platform/TickCount.h"
 #include "restclient/RestClientModule.h"
 #include "restclient/StatusCodes.h"
 #include "support/LoopbackServer.h"
+#include "support/SentHeaderLines.h"
 #include "support/WideText.h"
 #include "tokenrequest/TokenRequest.h"
 
 namespace RESTClient {
 namespace {
 
+using test::HeaderField;
 using test::RecordedRequest;
 using test::ScriptedResponse;
 
@@ -215,6 +219,110 @@ TEST_F(OAuthOverHttp, PasswordGrantAndTheServersErrors) {
   host::TokenRequest wrongSecret = credentials;
   wrongSecret.setClientSecret(u"guess");
   EXPECT_EQ(client->RequestAccessToken(&wrongSecret, &token), kStatusNoAccessToken);
+}
+
+// The Authorization line of the sends with a token request, on the wire and
+// as the host reads the headers back, through a sequence of sends on one
+// client: the token's line takes the place of the first Authorization line
+// (whatever its spelling) at the end of the block, a send that repeats it
+// leaves the host's lines as they are, and a new token, a removed one or
+// the host's own shows at once.
+TEST_F(OAuthOverHttp, TheAuthorizationLineOfTokenSends) {
+  auto set = [this](const char16_t* name, const char16_t* value, int32_t replace) {
+    ASSERT_EQ(client->SetRequestHeader(WideString(name), WideString(value), replace),
+              kStatusSuccess);
+  };
+  const HeaderField accept{"Accept", "application/json"};
+  const HeaderField before{"X-Before", "1"};
+  const HeaderField after{"X-After", "2"};
+  const HeaderField first{"Authorization", "Bearer tok-1"};
+  const HeaderField second{"Authorization", "Bearer tok-2"};
+  const HeaderField basic{"Authorization", "Basic aWQ6c2VjcmV0"};
+  struct Step {
+    const char* what;
+    std::function<void()> change;
+    bool withToken;
+    const char* path;
+    std::vector<HeaderField> sent;  // the host's lines as they arrived
+    int exchanges;                  // token exchanges so far
+  };
+  const Step steps[] = {
+      {"the first token send",
+       [&] {
+         set(u"Accept", u"application/json", 0);
+         set(u"X-Before", u"1", 0);
+       },
+       true,
+       "/plain",
+       {accept, before, first},
+       1},
+      {"the token again, from the cache", [] {}, true, "/plain", {accept, before, first}, 1},
+      {"a line after the token's",
+       [&] { set(u"X-After", u"2", 0); },
+       true,
+       "/plain",
+       {accept, before, after, first},
+       1},
+      {"the token's value under another spelling",
+       [&] { set(u"authorization", u"Bearer tok-1", 1); },
+       true,
+       "/plain",
+       {accept, before, after, first},
+       1},
+      {"a refused token",
+       [&] { servers.RevokeTokens(); },
+       true,
+       "/items",
+       {accept, before, after, first},
+       1},
+      {"its successor", [] {}, true, "/plain", {accept, before, after, second}, 2},
+      {"no token",
+       [&] { ASSERT_EQ(client->SetBearerToken(nullptr), kStatusSuccess); },
+       false,
+       "/plain",
+       {accept, before, after},
+       2},
+      {"the host's own token",
+       [&] { ASSERT_EQ(client->SetBearerToken(u"own"), kStatusSuccess); },
+       false,
+       "/plain",
+       {accept, before, after, {"Authorization", "Bearer own"}},
+       2},
+      {"the cached token after the host's",
+       [] {},
+       true,
+       "/plain",
+       {accept, before, after, second},
+       2},
+      {"a second Authorization line",
+       [&] { set(u"Authorization", u"Basic aWQ6c2VjcmV0", 0); },
+       true,
+       "/plain",
+       {accept, before, after, basic, second},
+       2},
+      {"the first of two lines goes, though the last holds the token",
+       [] {},
+       true,
+       "/plain",
+       {accept, before, after, second, second},
+       2},
+  };
+  for (const Step& step : steps) {
+    step.change();
+    const std::u16string url = test::FromAscii(server.url(step.path));
+    ASSERT_EQ(
+        client->AuthorizedSendNoBody(u"GET", url.c_str(), step.withToken ? &credentials : nullptr),
+        kStatusSuccess)
+        << step.what;
+    EXPECT_EQ(LinesBesidesTheTransports(server.last()), step.sent) << step.what;
+    std::u16string block;
+    for (const HeaderField& line : step.sent) {
+      if (!block.empty()) block += u"\r\n";
+      block += test::FromAscii(line.name + ": " + line.value);
+    }
+    EXPECT_EQ(client->GetRequestHeaders(), block) << step.what;
+    EXPECT_EQ(servers.tokenExchanges(), step.exchanges) << step.what;
+  }
 }
 
 }  // namespace

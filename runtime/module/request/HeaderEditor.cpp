@@ -8,6 +8,7 @@ namespace RESTClient {
 namespace {
 constexpr char16_t kAuthorization[] = u"Authorization";
 constexpr std::u16string_view kBearerPrefix = u"Bearer ";
+constexpr std::u16string_view kAuthorizationLinePrefix = u"Authorization: ";
 }  // namespace
 
 HostString HeaderEditor::CopyBlock() {
@@ -21,11 +22,11 @@ void HeaderEditor::Replace(const HostString& block) {
   transport_.PutRequestHeaderBlock(block.c_str());
 }
 
-bool HeaderEditor::CutLine(const HostString& block, std::u16string_view name) {
+bool HeaderEditor::CutLine(std::u16string_view block, std::u16string_view name) {
   const auto line = FindHeaderLine(block, name);
   if (!line) return false;
-  HostString remaining(block, 0, line->begin);
-  remaining.append(block, line->end);
+  HostString remaining(block.substr(0, line->begin));
+  remaining.append(block.substr(line->end));
   Replace(remaining);
   return true;
 }
@@ -41,15 +42,36 @@ int32_t HeaderEditor::ReplaceLine(const WideString& name, const WideString& valu
   return status;
 }
 
+std::u16string_view HeaderEditor::ViewBlock() {
+  const char16_t* block = nullptr;
+  transport_.GetRequestHeaderBlock(&block);
+  return block != nullptr ? std::u16string_view(block) : std::u16string_view();
+}
+
+// Cutting the Authorization line and adding it again at the end would give
+// the block it already is when its first Authorization line is its last
+// line and holds that value, spelt as the transport spells a line: the
+// edit is skipped, and the transport keeps the header lines it made.
+bool HeaderEditor::EndsWithAuthorization(std::u16string_view value) {
+  const std::u16string_view block = ViewBlock();
+  const auto line = FindHeaderLine(block, kAuthorization);
+  if (!line || line->end != block.size()) return false;
+  std::u16string_view text = block.substr(line->begin);
+  if (!text.starts_with(kAuthorizationLinePrefix)) return false;
+  text.remove_prefix(kAuthorizationLinePrefix.size());
+  return text == text::TrimBlanks(value);
+}
+
 void HeaderEditor::SetBearerAuthorization(std::u16string_view token) {
   HostString value(kBearerPrefix);
   value.append(token);
+  if (EndsWithAuthorization(value)) return;
   RemoveAuthorization();
   transport_.AddRequestHeader(kAuthorization, value.c_str());
 }
 
 void HeaderEditor::RemoveAuthorization() {
-  const HostString block = CopyBlock();
+  const std::u16string_view block = ViewBlock();
   if (!block.empty()) CutLine(block, kAuthorization);
 }
 
