@@ -18,4 +18,11 @@ bool ModuleClient::Get() {
          client_->SendRequestWithoutBody(u"GET", url_.c_str(), &text_) == kStatusSuccess;
 }
 
+bool ModuleClient::AuthorizedGet(ITokenRequest* request) {
+  text_ = nullptr;
+  return client_ != nullptr &&
+         client_->AuthorizedSendNoBody(u"GET", url_.c_str(), request) == kStatusSuccess &&
+         client_->GetResponseText(&text_) == kStatusSuccess;
+}
+
 }  // namespace RESTClient::bench

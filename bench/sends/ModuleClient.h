@@ -1,11 +1,14 @@
 // The module's side of the send benchmarks: one client of the module, made
 // once and reused, so that its transport keeps the connection alive; each
-// Get is one SendRequestWithoutBody, as a host makes it.
+// Get is one SendRequestWithoutBody, as a host makes it, and each
+// AuthorizedGet one AuthorizedSendNoBody with a token request followed by
+// GetResponseText, the same request and text with a token from the cache.
 #pragma once
 
 #include <string>
 
 #include "restclient/IRestClient.h"
+#include "restclient/ITokenRequest.h"
 
 namespace RESTClient::bench {
 
@@ -19,7 +22,10 @@ class ModuleClient {
   // One GET; false unless the module answered success (the transport
   // missing beside the module fails every Get).
   bool Get();
-  // The response text of the last Get (empty when there was none).
+  // One GET with a bearer token obtained for `request` (the first one asks
+  // the token endpoint, the others find the token cached), then the text.
+  bool AuthorizedGet(ITokenRequest* request);
+  // The response text of the last Get or AuthorizedGet (empty when there was none).
   std::u16string text() const { return text_ != nullptr ? std::u16string(text_) : u""; }
 
  private:

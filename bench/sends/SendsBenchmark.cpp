@@ -4,7 +4,9 @@
 // easy handle. Every side makes 20000 requests for the same 60-byte text
 // response, in rounds of 1000 that alternate between the sides, and the
 // ratios are medians over the rounds. A third side, the module again with a
-// response that names its charset, shows the cost of the charset path.
+// response that names its charset, shows the cost of the charset path; a
+// fourth, AuthorizedSendNoBody with a token request whose token is cached
+// (then GetResponseText), the cost of a cached token against the plain send.
 //
 // Usage: bench_sends (no arguments). Pinning it to one CPU (taskset -c 3
 // bench_sends) steadies the figures and weighs CPU work more.
@@ -23,6 +25,7 @@
 #include "ModuleClient.h"
 #include "PairedRounds.h"
 #include "Summary.h"
+#include "TokenRequest.h"
 
 namespace RESTClient::bench {
 namespace {
@@ -31,7 +34,7 @@ constexpr size_t kRounds = 20;
 constexpr size_t kBlockSize = 1000;  // requests per side and round
 constexpr size_t kRequestsPerSide = kRounds * kBlockSize;
 static_assert(kRequestsPerSide == 20000);
-constexpr size_t kSides = 3;
+constexpr size_t kSides = 4;
 // The measured requests and the few of the checks before them.
 constexpr size_t kRequestBudget = kSides * kRequestsPerSide + 16;
 // A run takes well under a minute; the rounds stop at the time limit, the
@@ -43,11 +46,30 @@ constexpr std::string_view kBody = "Sixty bytes of plain text, the size of a sma
 static_assert(kBody.size() == 60);
 constexpr char kPlainPath[] = "/items/42";
 constexpr char kCharsetPath[] = "/items/42/utf8";
+constexpr char kTokenPath[] = "/token";
+constexpr char kAccessToken[] = "cached-access-token-0123456789";
 
 std::map<std::string, test::ScriptedResponse> Responses() {
-  return {{kPlainPath, test::ScriptedResponse::Text(200, std::string(kBody), "text/plain")},
-          {kCharsetPath,
-           test::ScriptedResponse::Text(200, std::string(kBody), "text/plain; charset=utf-8")}};
+  return {
+      {kPlainPath, test::ScriptedResponse::Text(200, std::string(kBody), "text/plain")},
+      {kCharsetPath,
+       test::ScriptedResponse::Text(200, std::string(kBody), "text/plain; charset=utf-8")},
+      {kTokenPath, test::ScriptedResponse::Text(200,
+                                                std::string(R"({"access_token":")") + kAccessToken +
+                                                    R"(","token_type":"Bearer","expires_in":3600})",
+                                                "application/json")}};
+}
+
+// A client_credentials request for the server's token endpoint; its token
+// lives an hour, far longer than a run.
+host::TokenRequest ClientCredentials(const std::string& tokenUrl) {
+  host::TokenRequest request;
+  request.setTokenLocation(std::u16string(tokenUrl.begin(), tokenUrl.end()));
+  request.setGrantType(u"client_credentials");
+  request.setClientId(u"bench-client");
+  request.setClientSecret(u"bench-secret");
+  request.setScope(u"items:read");
+  return request;
 }
 
 // Nothing but the loopback server may be asked, whatever the environment
@@ -64,7 +86,8 @@ void IgnoreProxies() {
 // the comparison would mean nothing. These requests also open the
 // connections that the measured ones reuse.
 bool CheckSides(BoundedServer& server, CurlReference& reference, ModuleClient& module,
-                ModuleClient& moduleWithCharset) {
+                ModuleClient& moduleWithCharset, ModuleClient& authorized,
+                host::TokenRequest& tokenRequest) {
   const std::u16string expected(kBody.begin(), kBody.end());
   if (!reference.Get() || reference.body() != kBody) {
     std::fprintf(stderr, "libcurl did not get the response\n");
@@ -85,6 +108,21 @@ bool CheckSides(BoundedServer& server, CurlReference& reference, ModuleClient& m
     std::fprintf(stderr, "the module did not decode the response that names its charset\n");
     return false;
   }
+  // The first authorized send asks the token endpoint, the second finds the
+  // token cached: both carry it, and the second is the only request made.
+  const std::string authorization = std::string("Authorization: Bearer ") + kAccessToken + "\r\n";
+  for (int send = 0; send < 2; ++send) {
+    const size_t before = server.answered();
+    if (!authorized.AuthorizedGet(&tokenRequest) || authorized.text() != expected ||
+        server.lastRequestHead().find(authorization) == std::string::npos) {
+      std::fprintf(stderr, "the module did not send the response with the token\n");
+      return false;
+    }
+    if (send == 1 && server.answered() != before + 1) {
+      std::fprintf(stderr, "the token was not taken from the cache\n");
+      return false;
+    }
+  }
   return true;
 }
 
@@ -96,17 +134,23 @@ void PrintSummary(const std::vector<Side>& sides, uint32_t connections) {
   const Side& reference = sides[0];
   const Side& module = sides[1];
   const Side& moduleWithCharset = sides[2];
+  const Side& authorized = sides[3];
   PrintHeading("bench_sends: 20000 sequential GETs per side, 60-byte text response, keep-alive");
   std::printf("  %zu rounds of %zu requests per side, alternating; medians over the rounds\n",
               kRounds, kBlockSize);
   PrintRate("raw libcurl, one easy handle", RequestsPerSecond(reference), "requests/s");
   PrintRate("module SendRequestWithoutBody", RequestsPerSecond(module), "requests/s");
-  PrintRatio("ratio module / raw libcurl", MedianSpeedRatio(module, reference), 0.9);
+  PrintRatio("ratio module / raw libcurl", MedianSpeedRatio(module, reference), 0.97);
   PrintRate("module, response naming charset=utf-8", RequestsPerSecond(moduleWithCharset),
             "requests/s");
   PrintRatio("ratio module (charset=utf-8) / raw libcurl",
              MedianSpeedRatio(moduleWithCharset, reference));
-  std::printf("  connections opened: %u (one per side when keep-alive holds)\n", connections);
+  PrintRate("module AuthorizedSendNoBody, cached token", RequestsPerSecond(authorized),
+            "requests/s");
+  PrintRatio("ratio cached token / plain send", MedianSpeedRatio(authorized, module), 0.97);
+  std::printf(
+      "  connections opened: %u (one per side and one for the token when keep-alive holds)\n",
+      connections);
 }
 
 }  // namespace
@@ -129,11 +173,15 @@ int main(int argc, char** argv) {
     CurlReference reference(server.url(kPlainPath));
     ModuleClient module(server.url(kPlainPath));
     ModuleClient moduleWithCharset(server.url(kCharsetPath));
-    if (CheckSides(server, reference, module, moduleWithCharset)) {
+    ModuleClient authorized(server.url(kPlainPath));
+    RESTClient::host::TokenRequest tokenRequest = ClientCredentials(server.url(kTokenPath));
+    if (CheckSides(server, reference, module, moduleWithCharset, authorized, tokenRequest)) {
       std::vector<Side> sides;
       sides.push_back({"raw libcurl", [&] { return reference.Get(); }, {}});
       sides.push_back({"module", [&] { return module.Get(); }, {}});
       sides.push_back({"module charset=utf-8", [&] { return moduleWithCharset.Get(); }, {}});
+      sides.push_back(
+          {"module cached token", [&] { return authorized.AuthorizedGet(&tokenRequest); }, {}});
       const RoundsResult result = RunPairedRounds(sides, kRounds, kBlockSize, kTimeLimit);
       PrintSummary(sides, server.connectionsAccepted());
       if (result.complete) {
