@@ -1,5 +1,6 @@
 #include "COAuthClient.h"
 
+#include <cstdlib>
 #include <optional>
 #include <string>
 #include <utility>
@@ -13,6 +14,8 @@
 #include "TokenRequestForm.h"
 #include "restclient/Export.h"
 #include "restclient/OAuthFailure.h"
+#include "restclient/TransportOptions.h"
+#include "settings/SecondsVariable.h"
 #include "trace/TraceFacts.h"
 
 namespace RESTClient {
@@ -52,6 +55,10 @@ int32_t Send(ITokenRequest& request, ITokenResponse*& response) {
   oauth::SecretTexts secrets;
   result = oauth::BuildEndpointRequest(fields, exchange, secrets);
   if (result != 1) return result;
+  // Read for each token request, as the environment has it now, by the
+  // transport's rules: the same variable limits connecting for both.
+  exchange.connectTimeoutSeconds =
+      settings::ConnectTimeoutSecondsOf(std::getenv(kTransportConnectTimeoutVariable));
   oauth::EndpointAnswer answer;
   result = oauth::PostToTokenEndpoint(exchange, answer);
   if (result != 1) return result;

@@ -108,7 +108,8 @@ CURLcode SetUp(CURL* h, const EndpointRequest& request, curl_slist* headers,
   set(curl_easy_setopt(h, CURLOPT_SSLVERSION, curlsupport::CurlSslVersion(request.secureProtocol)));
   set(curlsupport::ApplyCaLocations(h, caLocations));
   set(trace.Attach(h));
-  set(curl_easy_setopt(h, CURLOPT_CONNECTTIMEOUT, static_cast<long>(kOAuthConnectTimeoutSeconds)));
+  set(curl_easy_setopt(h, CURLOPT_CONNECTTIMEOUT,
+                       static_cast<long>(request.connectTimeoutSeconds)));
   set(curl_easy_setopt(h, CURLOPT_TIMEOUT, static_cast<long>(request.timeoutSeconds)));
   set(curl_easy_setopt(h, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(kOAuthAnswerLimit)));
   set(curl_easy_setopt(h, CURLOPT_WRITEFUNCTION, &OnBodyBytes));

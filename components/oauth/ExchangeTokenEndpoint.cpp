@@ -68,7 +68,7 @@ int32_t PostToTokenEndpoint(const EndpointRequest& request, EndpointAnswer& answ
   options.tlsMinimum = request.secureProtocol;  // the same values (ITokenRequest.h)
   options.timeoutSeconds = request.timeoutSeconds;
   options.responseLimit = kOAuthAnswerLimit;
-  options.connectTimeoutSeconds = kOAuthConnectTimeoutSeconds;
+  options.connectTimeoutSeconds = request.connectTimeoutSeconds;
   options.followRedirects = false;
   // A connection of its own, closed after the request: WinHTTP under Wine
   // keeps the idle connections of every session of the process in one pool,

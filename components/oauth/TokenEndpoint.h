@@ -12,7 +12,7 @@
 //   version of `secureProtocol`;
 // - never follow a redirect: a 3xx answer is handed back as it is;
 // - end the exchange after `timeoutSeconds`, and connecting alone after
-//   kOAuthConnectTimeoutSeconds;
+//   `connectTimeoutSeconds`;
 // - hand back the final status and the body, never more than
 //   kOAuthAnswerLimit bytes (a larger body is kOAuthAnswerTooLarge);
 // - answer 1 or one of the transport values of OAuthFailure.h (-420 ...),
@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "TokenRequestFields.h"
+#include "restclient/OAuthFailure.h"
 
 namespace RESTClient::oauth {
 
@@ -33,6 +34,9 @@ struct EndpointRequest {
   std::string body;                // application/x-www-form-urlencoded
   int32_t secureProtocol = kSecureProtocolDefault;
   int32_t timeoutSeconds = 0;  // > 0
+  // kOAuthConnectTimeoutSeconds unless RESTCLIENT_CONNECT_TIMEOUT says
+  // otherwise when the request is sent (1 or more).
+  int32_t connectTimeoutSeconds = kOAuthConnectTimeoutSeconds;
 };
 
 struct EndpointAnswer {

@@ -108,7 +108,8 @@ const char* TokenAdvice(int32_t status) {
              "trusted CA (--cacert FILE for a private one; on Windows the system's store), and "
              "it must offer the --tls-min version or newer; -v shows the certificate";
     case kOAuthTimedOut:
-      return "the token endpoint did not answer in time; allow more with --timeout";
+      return "the token endpoint did not answer in time; allow more with --timeout, or for "
+             "connecting with --connect-timeout";
     case kOAuthConnectionLost:
       return "the token endpoint closed the connection without a complete answer";
     case kOAuthRedirected:

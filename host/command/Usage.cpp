@@ -59,8 +59,8 @@ Options:
       --connect-timeout S
                          gives up connecting (the TLS handshake included)
                          after S seconds, more than 0 and at most 86400,
-                         rounded up likewise (default 30; the token
-                         exchange keeps its own 30 s)
+                         rounded up likewise (default 30); with
+                         --token-url also the token exchange
       --tls-min V        the oldest TLS version to accept: 1.0, 1.1,
                          1.2 (the default) or 1.3; also for --token-url
       --cacert FILE      trusts the CA certificates of FILE (PEM) instead

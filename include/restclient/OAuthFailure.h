@@ -82,7 +82,9 @@ inline constexpr int32_t kOAuthInvalidAccessToken = -435;
 inline constexpr uint32_t kOAuthAnswerLimit = 1u << 20;
 // Seconds for a whole exchange when the token request sets no time-out.
 inline constexpr int32_t kOAuthDefaultTimeoutSeconds = 60;
-// Connecting alone never takes longer than this many seconds.
+// Connecting alone never takes longer than this many seconds, unless the
+// environment variable kTransportConnectTimeoutVariable (TransportOptions.h),
+// read on each token request, sets another number by the transport's rules.
 inline constexpr int32_t kOAuthConnectTimeoutSeconds = 30;
 
 // A short English text for a result of this component (for messages);

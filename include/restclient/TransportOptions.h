@@ -20,7 +20,9 @@ namespace RESTClient {
 // a negative value is refused. Connecting alone is always limited to
 // kTransportConnectTimeoutSeconds (the environment variable
 // kTransportConnectTimeoutVariable, read when a transport is made, sets
-// another number of seconds, 1 to kTransportLongestConnectTimeoutSeconds).
+// another number of seconds, 1 to kTransportLongestConnectTimeoutSeconds;
+// the OAuth component reads it too, on each token request, for connecting
+// to the token endpoint).
 inline constexpr int32_t kTransportConnectTimeoutSeconds = 30;
 inline constexpr int32_t kTransportLongestConnectTimeoutSeconds = 24 * 60 * 60;
 inline constexpr char kTransportConnectTimeoutVariable[] = "RESTCLIENT_CONNECT_TIMEOUT";
