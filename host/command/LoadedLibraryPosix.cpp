@@ -5,9 +5,11 @@
 namespace RESTClient::host {
 
 DynamicLibrary::DynamicLibrary(const std::string& path) {
-  // RTLD_NOW: a library with missing dependencies fails here, with a message
-  // that names them, and not at its first call.
-  handle_ = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+  // A library with missing dependencies fails here, with a message that
+  // names them. RTLD_LAZY leaves the system libraries it brings to bind on
+  // first use; the module itself is linked -z now, so a symbol that it
+  // lacks fails here too, and not at its first call.
+  handle_ = dlopen(path.c_str(), RTLD_LAZY | RTLD_LOCAL);
   if (handle_ == nullptr) {
     const char* error = dlerror();
     loadError_ = error != nullptr ? error : "unknown loader error";

@@ -31,7 +31,9 @@ std::string ProgramPath() {
 }  // namespace
 
 void* OpenDynamicLibrary(const std::string& path) noexcept {
-  return dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+  // Lazy: what a component brings (libcurl and its chain) binds on first
+  // use; the components themselves are linked -z now and bind at once.
+  return dlopen(path.c_str(), RTLD_LAZY | RTLD_LOCAL);
 }
 
 void CloseDynamicLibrary(void* library) noexcept {

@@ -267,6 +267,14 @@ TEST_F(RestclientFailure, ModuleThatCannotBeLoadedExitsWith5) {
        5,
        Quoted(SHARED_RUNTIME_PATH) + " exports no CreateRestClient; --module must name " +
            host::kModuleFile + "\n"},
+#if !defined(_WIN32)
+      // Loaded lazily, it must still fail at load, not crash when called.
+      {{"--module", UNRESOLVED_MODULE_PATH},
+       5,
+       "cannot load the module: " + std::string(UNRESOLVED_MODULE_PATH) +
+           ": undefined symbol: RestclientTestFunctionNoLibraryDefines (build it with "
+           "scripts/build, or give its path with --module PATH)\n"},
+#endif
   };
   for (const FailureCase& c : cases) {
     std::vector<std::string> arguments = c.arguments;
