@@ -1,8 +1,10 @@
 // Connecting to the token endpoint is limited by RESTCLIENT_CONNECT_TIMEOUT,
 // read on each token request, as the transport reads it.
+#include <chrono>
 #include <string>
 
 #include "OAuthFixture.h"
+#include "restclient/OAuthFailure.h"
 #include "restclient/TransportOptions.h"
 #include "support/Environment.h"
 #include "support/FullBacklogPort.h"
@@ -33,7 +35,12 @@ TEST_F(ConnectTimeout, AConnectThatWaitsGivesUpAfterTheVariablesSeconds) {
   const ConnectTimeoutVariable variable("1");
   request.setTokenLocation(Widen(port.url("/token")));
   ASSERT_TRUE(request.setTimeout(24 * 60 * 60));
+  const auto start = std::chrono::steady_clock::now();
   ExpectFailure(kOAuthTimedOut, false);
+  // The same status ends the default's 30 s: only how soon tells the
+  // variable was read (1 s asked for, half the default allowed).
+  EXPECT_LT(std::chrono::steady_clock::now() - start,
+            std::chrono::seconds(kOAuthConnectTimeoutSeconds / 2));
 #endif
 }
 
