@@ -2,7 +2,7 @@
 
 #include <cstdlib>
 
-#include "MemoryAdvice.h"
+#include "memory/MemoryAdvice.h"
 
 namespace RESTClient::compression {
 
@@ -16,7 +16,7 @@ bool HeapBlock::Resize(size_t capacity, size_t keep) noexcept {
   }
   if (moved == nullptr) return false;
   bytes_ = static_cast<uint8_t*>(moved);
-  AdviseLargeBlock(bytes_, capacity);
+  memory::AdviseLargeBlock(bytes_, capacity);
   return true;
 }
 

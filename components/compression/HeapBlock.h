@@ -1,6 +1,6 @@
 // An output block on the C heap: realloc grows it, moving it where the
 // allocator cannot grow it in place (then old and new block coexist while
-// the bytes are copied). Large blocks get the advice of MemoryAdvice.h.
+// the bytes are copied). Large blocks get the advice of memory/MemoryAdvice.h.
 #pragma once
 
 #include <cstddef>

@@ -1,8 +1,13 @@
 // The shared runtime library: heap blocks with a small header that records
 // their size (for the live-byte count), scripted allocation failures, and the
-// module-check policy. All state is guarded, so hosts may call it from any
+// module-check policy. Large blocks get the huge-page hint: the module
+// writes its big texts and converted bodies into them once, from start to
+// end, and faulting fresh memory in 4 KiB pages would cost about as much as
+// the writing. All state is guarded, so hosts may call it from any
 // thread.
 #include "restclient/SharedRuntime.h"
+
+#include "memory/MemoryAdvice.h"
 
 #include <algorithm>
 #include <atomic>
@@ -63,6 +68,7 @@ void* RESTCLIENT_CALL ShrAllocate(uint32_t size) noexcept {
   if (uint64_t{size} + sizeof(BlockHeader) > SIZE_MAX) return nullptr;
   void* raw = std::malloc(sizeof(BlockHeader) + size);
   if (raw == nullptr) return nullptr;
+  memory::AdviseLargeBlock(raw, sizeof(BlockHeader) + size);
   auto* header = static_cast<BlockHeader*>(raw);
   header->size = size;
   liveBlocks.fetch_add(1);

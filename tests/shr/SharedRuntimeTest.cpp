@@ -2,6 +2,8 @@
 
 #include <cstddef>
 #include <cstring>
+#include <fstream>
+#include <sstream>
 #include <string>
 
 #include "restclient/SharedRuntime.h"
@@ -44,6 +46,58 @@ TEST_F(SharedRuntime, BlocksAreAlignedForAnyType) {
     ShrRelease(block);
   }
 }
+
+// Blocks from 4 MiB up get the huge-page hint; the ones around that size
+// must still hold every byte, be counted exactly and be released whole.
+TEST_F(SharedRuntime, LargeBlocksHoldEveryByte) {
+  const uint64_t bytes = ShrLiveBytes();
+  for (uint32_t size : {(4u << 20) - 1, 4u << 20, (9u << 20) + 13}) {
+    auto* block = static_cast<uint8_t*>(ShrAllocate(size));
+    ASSERT_NE(block, nullptr) << size;
+    EXPECT_EQ(reinterpret_cast<uintptr_t>(block) % alignof(std::max_align_t), 0u) << size;
+    EXPECT_EQ(ShrLiveBytes(), bytes + size);
+    for (uint32_t i = 0; i < size; ++i) block[i] = static_cast<uint8_t>(i * 7 + (i >> 12));
+    uint32_t wrong = 0;
+    for (uint32_t i = 0; i < size; ++i) {
+      if (block[i] != static_cast<uint8_t>(i * 7 + (i >> 12))) ++wrong;
+    }
+    EXPECT_EQ(wrong, 0u) << size;
+    ShrRelease(block);
+    EXPECT_EQ(ShrLiveBytes(), bytes);
+  }
+}
+
+#ifdef __linux__
+// The VmFlags of the mapping that holds `address` (/proc/self/smaps).
+std::string MappingFlags(const void* address) {
+  std::ifstream maps("/proc/self/smaps");
+  const auto where = reinterpret_cast<uintptr_t>(address);
+  bool inside = false;
+  for (std::string line; std::getline(maps, line);) {
+    uintptr_t start = 0;
+    uintptr_t end = 0;
+    char dash = 0;
+    std::istringstream range(line);
+    if (range >> std::hex >> start >> dash >> end && dash == '-') {
+      inside = start <= where && where < end;
+    } else if (inside && line.rfind("VmFlags:", 0) == 0) {
+      return line;
+    }
+  }
+  return {};
+}
+
+TEST_F(SharedRuntime, LargeBlocksAskForHugePages) {
+  void* small = ShrAllocate(1u << 20);
+  void* large = ShrAllocate(8u << 20);
+  ASSERT_NE(small, nullptr);
+  ASSERT_NE(large, nullptr);
+  EXPECT_NE(MappingFlags(large).find(" hg"), std::string::npos) << MappingFlags(large);
+  EXPECT_EQ(MappingFlags(small).find(" hg"), std::string::npos) << MappingFlags(small);
+  ShrRelease(small);
+  ShrRelease(large);
+}
+#endif
 
 TEST_F(SharedRuntime, FailsTheNthAllocationOnly) {
   ShrFailNthAllocation(3);
