@@ -8,6 +8,9 @@
 #include "restclient/SharedRuntime.h"
 
 #include "memory/MemoryAdvice.h"
+#ifndef _WIN32
+#include "shr/ZeroedAllocation.h"
+#endif
 
 #include <algorithm>
 #include <atomic>
@@ -57,24 +60,39 @@ bool ScriptedFailureDue() {
   return false;
 }
 
-}  // namespace
-
-extern "C" {
-
-void* RESTCLIENT_CALL ShrAllocate(uint32_t size) noexcept {
+// Every block, zero-filled or not: counted, failed when scripted, large
+// ones hinted.
+void* AllocateBlock(uint32_t size, bool zeroed) noexcept {
   allocationCount.fetch_add(1);
   if (ScriptedFailureDue() || failAll.load() != 0) return nullptr;
   // Only a 32-bit size_t can overflow here.
   if (uint64_t{size} + sizeof(BlockHeader) > SIZE_MAX) return nullptr;
-  void* raw = std::malloc(sizeof(BlockHeader) + size);
+  const size_t total = sizeof(BlockHeader) + size;
+  // calloc leaves fresh pages from the system as they are (zero).
+  void* raw = zeroed ? std::calloc(1, total) : std::malloc(total);
   if (raw == nullptr) return nullptr;
-  memory::AdviseLargeBlock(raw, sizeof(BlockHeader) + size);
+  memory::AdviseLargeBlock(raw, total);
   auto* header = static_cast<BlockHeader*>(raw);
   header->size = size;
   liveBlocks.fetch_add(1);
   liveBytes.fetch_add(size);
   return header + 1;
 }
+
+}  // namespace
+
+extern "C" {
+
+void* RESTCLIENT_CALL ShrAllocate(uint32_t size) noexcept {
+  return AllocateBlock(size, false);
+}
+
+#ifndef _WIN32
+// Not in the Windows library: its exports are the ordinals of its .def file.
+void* RESTCLIENT_CALL ShrAllocateZeroed(uint32_t size) noexcept {
+  return AllocateBlock(size, true);
+}
+#endif
 
 void RESTCLIENT_CALL ShrRelease(void* block) noexcept {
   if (block == nullptr) return;

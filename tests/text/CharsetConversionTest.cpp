@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <cstring>
 #include <initializer_list>
 #include <iostream>
 #include <string>
@@ -179,6 +180,40 @@ TEST(ConvertCharset, OutputBufferIsFiveTimesTheInputPlusOneAndZeroFilled) {
   EXPECT_EQ(ShrLiveBytes() - bytes, 51u);
   for (uint32_t i = length; i < 51; ++i) EXPECT_EQ(output[i], 0) << i;
   ShrRelease(output);
+}
+
+// Conversions on memory that the heap has just had back dirty, one block
+// from the heap itself and one large enough for the huge-page hint: the bytes
+// are exact and the whole tail of the 5n+1 block is zero.
+TEST(ConvertCharset, OutputIsExactWithAZeroTailOnReusedMemory) {
+  for (const size_t units : {size_t{6000}, size_t{3} << 20}) {
+    std::u16string text;
+    std::string expected;
+    while (text.size() < units) {
+      text += u"a\u00e9\u65e5";
+      expected += "a\xC3\xA9\xE6\x97\xA5";
+    }
+    const std::string input = Utf16Le(text);
+    const auto length = static_cast<uint32_t>(input.size());
+    const uint32_t capacity = 5 * length + 1;
+    void* dirty = ShrAllocate(capacity);
+    ASSERT_NE(dirty, nullptr);
+    std::memset(dirty, 0xFF, capacity);
+    ShrRelease(dirty);
+    const uint64_t bytes = ShrLiveBytes();
+    uint8_t* output = nullptr;
+    uint32_t produced = 0;
+    ASSERT_EQ(ConvertCharset("UTF-16LE", "UTF-8", reinterpret_cast<const uint8_t*>(input.data()),
+                             length, &output, &produced),
+              0);
+    EXPECT_EQ(ShrLiveBytes() - bytes, capacity);
+    ASSERT_EQ(produced, expected.size());
+    EXPECT_EQ(std::memcmp(output, expected.data(), produced), 0) << units;
+    uint32_t nonzero = 0;
+    for (uint32_t i = produced; i < capacity; ++i) nonzero += output[i] != 0 ? 1 : 0;
+    EXPECT_EQ(nonzero, 0u) << units;
+    ShrRelease(output);
+  }
 }
 
 TEST(ConvertCharset, RefusesWithoutHarm) {

@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <cstring>
 
+#include "module/ZeroedBlock.h"
 #include "platform/CharsetConverter.h"
 #include "restclient/SharedRuntime.h"
 
@@ -41,7 +42,9 @@ int32_t ConvertCharset(const char* sourceCharset, const char* targetCharset, con
   }
   if (inputLength > (UINT32_MAX - 1) / 5) return -1;
   const uint32_t capacity = 5 * inputLength + 1;
-  auto* buffer = static_cast<uint8_t*>(ShrAllocate(capacity));
+  // Zero from the start: the runtime leaves fresh pages as they are, so only
+  // the pages the conversion writes are ever touched.
+  auto* buffer = static_cast<uint8_t*>(AllocateZeroedBlock(capacity));
   if (buffer == nullptr) return -1;
 
   size_t produced = 0;
@@ -51,9 +54,6 @@ int32_t ConvertCharset(const char* sourceCharset, const char* targetCharset, con
     ShrRelease(buffer);
     return status;
   }
-  // Zero the rest, not the whole block: that would touch every page of a
-  // block five times the input twice.
-  std::memset(buffer + produced, 0, capacity - produced);
   *output = buffer;
   *outputLength = static_cast<uint32_t>(produced);
   return 0;
