@@ -2,9 +2,9 @@
 // C library's iconv on the same 32 MiB of mixed UTF-16LE text, in one run.
 // The reference does what a caller of iconv has to do for one buffer (open,
 // allocate the output, one call, close, free). Shown besides: the bare iconv
-// call on a warm buffer, and the buffer work that ConvertCharset does around
-// its conversion (a zero-filled output block of 5 x the input + 1 bytes and a
-// private copy of the input), measured alone. Then the cost of characters
+// call on a warm buffer, and the block that ConvertCharset converts into (5 x
+// the input + 1 bytes, zero-filled by the runtime), taken and released
+// alone. Then the cost of characters
 // left out: UTF-16LE -> ISO-8859-1 of a text that Latin-1 holds whole
 // against one of which half is left out, the same number of characters.
 #include <benchmark/benchmark.h>
@@ -17,6 +17,7 @@
 #include "MedianReporter.h"
 #include "SampleText.h"
 #include "Summary.h"
+#include "module/ZeroedBlock.h"
 #include "module/text/CharsetConversion.h"
 #include "restclient/SharedRuntime.h"
 
@@ -33,7 +34,7 @@ constexpr size_t kReferenceCapacity = kInputBytes / 2 * 3;
 constexpr char kReference[] = "iconv";
 constexpr char kBareCall[] = "iconv_call_only";
 constexpr char kOurs[] = "ConvertCharset";
-constexpr char kBuffers[] = "ConvertCharset_buffers_alone";
+constexpr char kBlock[] = "ConvertCharset_block_alone";
 constexpr char kLatin1Whole[] = "ConvertCharset_latin1_all_convertible";
 constexpr char kLatin1Half[] = "ConvertCharset_latin1_half_left_out";
 constexpr char kLatin1[] = "ISO-8859-1";
@@ -104,25 +105,20 @@ void Latin1Half(benchmark::State& state) {
   Convert(state, Latin1Input(50), kLatin1);
 }
 
-// What ConvertCharset does besides converting, with the same blocks of the
-// shared runtime.
-void Buffers(benchmark::State& state) {
+// What ConvertCharset does besides converting: its output block, taken
+// zero-filled from the shared runtime as it takes it, and released. Only
+// the pages that a conversion writes cost more than this.
+void Block(benchmark::State& state) {
   const std::vector<uint8_t>& input = Input();
   const auto length = static_cast<uint32_t>(input.size());
   for (auto _ : state) {
-    auto* output = static_cast<uint8_t*>(ShrAllocate(5 * length + 1));
-    auto* copy = static_cast<uint8_t*>(ShrAllocate(length + 1));
-    if (output == nullptr || copy == nullptr) {
+    auto* output = static_cast<uint8_t*>(AllocateZeroedBlock(5 * length + 1));
+    if (output == nullptr) {
       state.SkipWithError("no memory");
       break;
     }
-    std::memset(output, 0, 5 * size_t{length} + 1);
-    std::memcpy(copy, input.data(), length);
-    copy[length] = 0;
     benchmark::DoNotOptimize(output);
-    benchmark::DoNotOptimize(copy);
     benchmark::ClobberMemory();
-    ShrRelease(copy);
     ShrRelease(output);
   }
   state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(input.size()));
@@ -147,7 +143,7 @@ bool SameOutput() {
 void Register() {
   for (const auto& [name, function] :
        {std::pair{kReference, &Reference}, std::pair{kBareCall, &BareCall}, std::pair{kOurs, &Ours},
-        std::pair{kBuffers, &Buffers}, std::pair{kLatin1Whole, &Latin1Whole},
+        std::pair{kBlock, &Block}, std::pair{kLatin1Whole, &Latin1Whole},
         std::pair{kLatin1Half, &Latin1Half}}) {
     benchmark::RegisterBenchmark(name, function)->Unit(benchmark::kMillisecond)->UseRealTime();
   }
@@ -163,11 +159,11 @@ void PrintSummary(const MedianReporter& reporter, bool warmHeap) {
   PrintRate("iconv (open, allocate, one call, close)", Rate(megabytes, reference), "MB/s");
   PrintRate("iconv call alone (warm buffer)", Rate(megabytes, bare), "MB/s");
   PrintRate("ConvertCharset", Rate(megabytes, ours), "MB/s");
-  PrintRatio("ratio ConvertCharset / iconv", SpeedRatio(ours, reference), 0.9);
+  PrintRatio("ratio ConvertCharset / iconv", SpeedRatio(ours, reference), 0.95);
   PrintRatio("ratio ConvertCharset / iconv call alone", SpeedRatio(ours, bare));
   std::printf("  where ConvertCharset's time goes, per conversion:\n");
   PrintTime("ConvertCharset, all of it", ours);
-  PrintTime("its 5n+1 zero-filled block and input copy", reporter.SecondsPerIteration(kBuffers));
+  PrintTime("its 5n+1 zero-filled block, taken and released", reporter.SecondsPerIteration(kBlock));
   PrintTime("the iconv call alone", bare);
   const auto whole = reporter.SecondsPerIteration(kLatin1Whole);
   const auto half = reporter.SecondsPerIteration(kLatin1Half);

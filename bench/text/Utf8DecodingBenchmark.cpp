@@ -2,14 +2,13 @@
 // iconv (UTF-8 to UTF-16LE) on 32 MiB of mixed text, and on 32 MiB of pure
 // ASCII against the plain widening loop that bounds any decoder there. Every
 // side gets a fresh output buffer per conversion, as DecodeText hands out a
-// new text; the widening loop into a kept, warm buffer shows the bandwidth
-// alone. The two passes of the platform layer's decoder that DecodeText
-// makes (measuring, then writing) are measured alone too.
+// new text (the widening loop a block of the shared runtime, as DecodeText); the widening loop into
+// a kept, warm buffer shows the bandwidth alone. The platform layer's decoder that DecodeText
+// calls, in its one pass into a kept buffer, is measured alone too.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <optional>
 #include <string>
@@ -54,8 +53,7 @@ constexpr char kIconv[] = "iconv";
 constexpr char kOurs[] = "DecodeText";
 constexpr char kWidening[] = "widening_loop";
 constexpr char kWarmWidening[] = "widening_loop_warm_buffer";
-constexpr char kMeasuringPass[] = "decoder_measuring_pass";
-constexpr char kWritingPass[] = "decoder_writing_pass_warm_buffer";
+constexpr char kDecoder[] = "decoder_warm_buffer";
 
 void Finish(benchmark::State& state, size_t bytes) {
   state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(bytes));
@@ -94,7 +92,7 @@ void Ours(benchmark::State& state, Sample sample) {
 void Widening(benchmark::State& state) {
   const std::vector<uint8_t>& input = Input(Sample::kAscii);
   for (auto _ : state) {
-    auto* units = static_cast<char16_t*>(std::malloc(kReferenceCapacity));
+    auto* units = static_cast<char16_t*>(ShrAllocate(static_cast<uint32_t>(kReferenceCapacity)));
     if (units == nullptr) {
       state.SkipWithError("no memory");
       break;
@@ -102,7 +100,7 @@ void Widening(benchmark::State& state) {
     WidenAscii(input.data(), input.size(), units);
     units[input.size()] = 0;
     benchmark::DoNotOptimize(units);
-    std::free(units);
+    ShrRelease(units);
   }
   Finish(state, input.size());
 }
@@ -118,25 +116,9 @@ void WarmWidening(benchmark::State& state) {
   Finish(state, input.size());
 }
 
-// The decoder's first pass: MultiByteToWideChar asked for the size only.
-void MeasuringPass(benchmark::State& state, Sample sample) {
-  const std::vector<uint8_t>& input = Input(sample);
-  const char* bytes = reinterpret_cast<const char*>(input.data());
-  const auto count = static_cast<int32_t>(input.size());
-  for (auto _ : state) {
-    const int32_t units =
-        platform::MultiByteToWideChar(platform::kCodePageUtf8, 0, bytes, count, nullptr, 0);
-    if (units <= 0) {
-      state.SkipWithError("the decoder failed");
-      break;
-    }
-    benchmark::DoNotOptimize(units);
-  }
-  Finish(state, input.size());
-}
-
-// The decoder's second pass, into a buffer kept from one call to the next.
-void WritingPass(benchmark::State& state, Sample sample) {
+// The decoder as DecodeText calls it (one pass, room for one unit per
+// byte), into a buffer kept from one call to the next.
+void Decoder(benchmark::State& state, Sample sample) {
   const std::vector<uint8_t>& input = Input(sample);
   const char* bytes = reinterpret_cast<const char*>(input.data());
   const auto count = static_cast<int32_t>(input.size());
@@ -177,30 +159,25 @@ void Register() {
   for (const Sample sample : {Sample::kMixed, Sample::kAscii}) {
     Configure(benchmark::RegisterBenchmark(Name(kIconv, sample).c_str(), &Reference, sample));
     Configure(benchmark::RegisterBenchmark(Name(kOurs, sample).c_str(), &Ours, sample));
-    Configure(
-        benchmark::RegisterBenchmark(Name(kMeasuringPass, sample).c_str(), &MeasuringPass, sample));
-    Configure(
-        benchmark::RegisterBenchmark(Name(kWritingPass, sample).c_str(), &WritingPass, sample));
+    Configure(benchmark::RegisterBenchmark(Name(kDecoder, sample).c_str(), &Decoder, sample));
   }
   Configure(benchmark::RegisterBenchmark(Name(kWidening, Sample::kAscii).c_str(), &Widening));
   Configure(
       benchmark::RegisterBenchmark(Name(kWarmWidening, Sample::kAscii).c_str(), &WarmWidening));
 }
 
-// DecodeText's time split into the decoder's two passes and the rest (the
+// DecodeText's time split into its one decoding pass and the rest (the
 // allocation of the text and the page faults of writing into it).
 void PrintBreakdown(const MedianReporter& reporter, Sample sample) {
   const auto total = reporter.SecondsPerIteration(Name(kOurs, sample));
-  const auto measuring = reporter.SecondsPerIteration(Name(kMeasuringPass, sample));
-  const auto writing = reporter.SecondsPerIteration(Name(kWritingPass, sample));
+  const auto decoding = reporter.SecondsPerIteration(Name(kDecoder, sample));
   std::printf("  where DecodeText's time goes, per conversion:\n");
   PrintTime("DecodeText, all of it", total);
-  PrintTime("pass 1: measuring", measuring);
-  PrintTime("pass 2: writing (into a warm buffer)", writing);
+  PrintTime("its one decoding pass (into a warm buffer)", decoding);
   std::optional<double> rest;
-  // Measured apart, the three can add up to a little more than the whole.
-  if (total && measuring && writing) rest = std::max(0.0, *total - *measuring - *writing);
-  PrintTime("the rest: allocation, page faults", rest);
+  // Measured apart, the pass can take a little longer than the whole.
+  if (total && decoding) rest = std::max(0.0, *total - *decoding);
+  PrintTime("the rest: the text's block, page faults", rest);
 }
 
 void PrintSummary(const MedianReporter& reporter, bool warmHeap) {
@@ -215,7 +192,7 @@ void PrintSummary(const MedianReporter& reporter, bool warmHeap) {
             Rate(megabytes, time(kIconv, Sample::kMixed)), "MB/s");
   PrintRate("DecodeText", Rate(megabytes, time(kOurs, Sample::kMixed)), "MB/s");
   PrintRatio("ratio DecodeText / iconv",
-             SpeedRatio(time(kOurs, Sample::kMixed), time(kIconv, Sample::kMixed)), 3.0);
+             SpeedRatio(time(kOurs, Sample::kMixed), time(kIconv, Sample::kMixed)), 3.5);
   PrintBreakdown(reporter, Sample::kMixed);
   std::printf("  pure ASCII\n");
   PrintRate("iconv (open, allocate, one call, close)",
