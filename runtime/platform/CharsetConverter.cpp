@@ -53,6 +53,12 @@ CharsetConversion Failure(EncodeStop stop) {
 
 }  // namespace
 
+bool IsUtf8Charset(const char* charset) noexcept {
+  if (charset == nullptr) return false;
+  const std::optional<UnicodeForm> form = FindUnicodeForm(charset);
+  return form && form->kind == UnicodeForm::Kind::kUtf8;
+}
+
 CharsetConversion ConvertCharsetBytes(const char* sourceCharset, const char* targetCharset,
                                       const uint8_t* input, size_t inputSize, uint8_t* output,
                                       size_t capacity, size_t* produced) noexcept {

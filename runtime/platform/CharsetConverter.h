@@ -35,4 +35,16 @@ PLATFORM_API CharsetConversion ConvertCharsetBytes(const char* sourceCharset,
                                                    size_t inputSize, uint8_t* output,
                                                    size_t capacity, size_t* produced) noexcept;
 
+// Whether ConvertCharsetBytes reads `charset` as UTF-8.
+PLATFORM_API bool IsUtf8Charset(const char* charset) noexcept;
+
+// ConvertCharsetBytes from UTF-8 to UTF-16LE, with the same rules and the
+// same result, straight into the caller's units (host byte order) with the
+// code-page decoder's fast paths: the one conversion of big response bodies.
+// `units` has room for `inputSize` units (no character gives more units
+// than it has bytes). kConverted with `*unitCount` set, or kIncompleteInput
+// (the units are then of no use).
+PLATFORM_API CharsetConversion ConvertUtf8ToUtf16(const uint8_t* input, size_t inputSize,
+                                                  char16_t* units, size_t* unitCount) noexcept;
+
 }  // namespace RESTClient::platform

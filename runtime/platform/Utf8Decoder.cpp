@@ -1,10 +1,16 @@
 #include "platform/Utf8Decoder.h"
 
+#include "platform/CharsetConverter.h"
 #include "platform/Utf8AsciiBlock.h"
 #include "text/Utf8Decode.h"
 
 namespace RESTClient::platform {
 namespace {
+
+enum class IllFormedUtf8 {
+  kReplace,  // each maximal subpart becomes one U+FFFD
+  kSkip,     // ill-formed input gives nothing; a character cut off at the end stops
+};
 
 // The units are decoded a chunk at a time into a buffer on the stack and
 // handed to the output in one piece: one capacity check per chunk, and the
@@ -21,17 +27,28 @@ bool IsContinuation(uint8_t byte) noexcept {
 }
 
 struct Decoded {
-  size_t bytes;  // consumed
-  size_t units;  // given, one or two
+  size_t bytes;  // consumed; 0 when the text ends inside the character
+  size_t units;  // given: one or two, none for ill-formed input skipped
 };
 
 // Any sequence that starts with a non-ASCII byte at `bytes`, as the fast
 // paths below leave them: four-byte sequences and every ill-formed one. Puts
 // its units at `units` (when kWrite); consumes the whole sequence, or the
 // maximal subpart that one U+FFFD replaces (the text library's reading).
-template <bool kWrite>
+// With kSkip an ill-formed subpart gives no unit: skipping it is skipping
+// its bytes one by one, as what follows its first byte are continuation
+// bytes, none of which begins a character; and a valid beginning that the
+// end of the input cuts off consumes nothing.
+template <bool kWrite, IllFormedUtf8 kIllFormed>
 Decoded DecodeSequence(const uint8_t* bytes, size_t byteCount, char16_t* units) noexcept {
   const text::Utf8Character character = text::ReadUtf8Character(bytes, byteCount);
+  if constexpr (kIllFormed == IllFormedUtf8::kSkip) {
+    if (!character.wellFormed) {
+      const bool cutOff =
+          character.length == byteCount && text::Utf8SequenceLength(bytes[0]) > byteCount;
+      return {cutOff ? 0 : character.length, 0};
+    }
+  }
   if (character.point < 0x10000) {
     if (kWrite) *units = static_cast<char16_t>(character.point);
     return {character.length, 1};
@@ -44,10 +61,13 @@ Decoded DecodeSequence(const uint8_t* bytes, size_t byteCount, char16_t* units) 
 }
 
 // Decodes every character that starts before `stop` (the last may run on up
-// to `end`), from `position` on, which it leaves after them. With kWrite the
-// units go to `units` (room for (stop - position) + 16 of them); without,
-// they are only counted. Returns the number of units.
-template <bool kWrite>
+// to `end`), from `position` on, which it leaves after them (with kSkip, at
+// a character that the end of the input cuts off, if any). With kWrite the
+// units go to `units` (room for (stop - position) + 16 of them, or for
+// (end - position) when `stop` is `end`: a block is widened only where 16
+// bytes are left, and no character gives more units than it has bytes);
+// without, they are only counted. Returns the number of units.
+template <bool kWrite, IllFormedUtf8 kIllFormed>
 size_t DecodeSpan(const uint8_t*& position, const uint8_t* stop, const uint8_t* end,
                   char16_t* units) noexcept {
   constexpr size_t kBlock = utf8::kAsciiBlockBytes;
@@ -95,7 +115,12 @@ size_t DecodeSpan(const uint8_t*& position, const uint8_t* stop, const uint8_t* 
         continue;
       }
     }
-    const Decoded decoded = DecodeSequence<kWrite>(p, static_cast<size_t>(end - p), units + count);
+    const Decoded decoded =
+        DecodeSequence<kWrite, kIllFormed>(p, static_cast<size_t>(end - p), units + count);
+    if (decoded.bytes == 0) {
+      position = p;
+      return count;
+    }
     p += decoded.bytes;
     count += decoded.units;
   }
@@ -107,7 +132,8 @@ size_t DecodeSpan(const uint8_t*& position, const uint8_t* stop, const uint8_t* 
       ++p;
     } else {
       const Decoded decoded =
-          DecodeSequence<kWrite>(p, static_cast<size_t>(end - p), units + count);
+          DecodeSequence<kWrite, kIllFormed>(p, static_cast<size_t>(end - p), units + count);
+      if (decoded.bytes == 0) break;
       p += decoded.bytes;
       count += decoded.units;
     }
@@ -128,10 +154,22 @@ void DecodeUtf8(const uint8_t* bytes, size_t byteCount, TextOutput<char16_t>& ou
   while (position < end) {
     const uint8_t* const stop =
         static_cast<size_t>(end - position) > kChunkUnits ? position + kChunkUnits : end;
-    const size_t count = measuring ? DecodeSpan<false>(position, stop, end, chunk)
-                                   : DecodeSpan<true>(position, stop, end, chunk);
+    const size_t count =
+        measuring ? DecodeSpan<false, IllFormedUtf8::kReplace>(position, stop, end, chunk)
+                  : DecodeSpan<true, IllFormedUtf8::kReplace>(position, stop, end, chunk);
     if (!output.PutAll(chunk, count)) return;
   }
+}
+
+CharsetConversion ConvertUtf8ToUtf16(const uint8_t* input, size_t inputSize, char16_t* units,
+                                     size_t* unitCount) noexcept {
+  const uint8_t* position = input;
+  const uint8_t* const end = input + inputSize;
+  // One span straight into the caller's units: they have room for one per byte.
+  const size_t count = DecodeSpan<true, IllFormedUtf8::kSkip>(position, end, end, units);
+  if (position != end) return CharsetConversion::kIncompleteInput;
+  *unitCount = count;
+  return CharsetConversion::kConverted;
 }
 
 }  // namespace RESTClient::platform

@@ -194,6 +194,20 @@ TEST_F(ResponseBody, TextOfAGzipBodyFreesTheDecompressedBytes) {
   EXPECT_EQ(World().events.back(), "extractor.free");
 }
 
+// A send keeps its text, not the decompressed bytes it was made of; the
+// bytes that GetResponseBody hands out afterwards are the same.
+TEST_F(ResponseBody, ASendFreesTheDecompressedBytesOnceItsTextIsMade) {
+  Respond("z", u"gzip");
+  World().events.clear();
+  const char16_t* text = nullptr;
+  ASSERT_EQ(client->SendRequestWithoutBody(u"GET", u"http://h/", &text), 1);
+  EXPECT_EQ(std::u16string(text), u"unzipped:z");
+  std::erase(World().events, "compression.load");
+  EXPECT_EQ(World().events, (Events{"extractor.create", "extractor.decompress", "extractor.free"}));
+  EXPECT_EQ(Body(), "unzipped:z");
+  EXPECT_EQ(std::u16string(text), u"unzipped:z") << "the text outlives the bytes";
+}
+
 TEST_F(ResponseBody, WithoutTransport) {
   client->Destroy();
   World().transportFactoryReturnsNull = true;

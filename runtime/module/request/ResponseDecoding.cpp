@@ -9,13 +9,46 @@
 
 #include "module/CRestClient.h"
 #include "module/request/BodyConversion.h"
+#include "module/text/AnsiText.h"
 #include "module/text/TextDecoding.h"
+#include "platform/CharsetConverter.h"
 #include "restclient/SharedRuntime.h"
 #include "restclient/StatusCodes.h"
 
 namespace RESTClient {
 namespace {
 constexpr char16_t kHostTextCharset[] = u"UTF-16LE";
+
+// Whether the conversion to the host's text would read `charset` as UTF-8
+// (the name narrowed as ConvertBody narrows it).
+bool NamesUtf8(const HostString& charset) noexcept {
+  char* name = ToAnsiText(charset.c_str());
+  const bool utf8 = name != nullptr && platform::IsUtf8Charset(name);
+  ShrRelease(name);
+  return utf8;
+}
+
+// What ConvertBody to UTF-16LE gives for a UTF-8 body, decoded straight into
+// the text's block: one unit per byte is room enough.
+int32_t DecodeUtf8Body(const uint8_t* bytes, uint32_t length, char16_t** text) noexcept {
+  if (bytes == nullptr || length == 0) return kStatusConversionFailed;
+  const uint64_t size = (uint64_t{length} + 1) * sizeof(char16_t);
+  auto* units = size <= UINT32_MAX
+                    ? static_cast<char16_t*>(ShrAllocate(static_cast<uint32_t>(size)))
+                    : nullptr;
+  if (units == nullptr) return kStatusConversionFailed;
+  size_t count = 0;
+  if (platform::ConvertUtf8ToUtf16(bytes, length, units, &count) !=
+          platform::CharsetConversion::kConverted ||
+      count == 0) {
+    ShrRelease(units);
+    return kStatusConversionFailed;
+  }
+  units[count] = 0;
+  *text = units;
+  return kStatusSuccess;
+}
+
 }  // namespace
 
 int32_t DecodeResponseBody(const HostString& charset, const uint8_t* bytes, uint32_t length,
@@ -23,6 +56,7 @@ int32_t DecodeResponseBody(const HostString& charset, const uint8_t* bytes, uint
   if (charset.empty()) {
     return DecodeDetectedText(bytes, length, text) < 0 ? kStatusConversionFailed : kStatusSuccess;
   }
+  if (NamesUtf8(charset)) return DecodeUtf8Body(bytes, length, text);
   // The produced bytes are UTF-16LE units already: they and a NUL unit.
   uint8_t* decoded = nullptr;
   uint32_t decodedLength = 0;

@@ -28,7 +28,11 @@ int32_t CRestClient::FinishSend(int32_t sendStatus, HostString& charset, const c
   if (body == nullptr || length == 0) return kStatusSuccess;
   // The request's charset stays in force unless the response names another.
   ReadResponseCharset(*transport, charset);
-  return response.DecodeText(charset, body, length, out);
+  const int32_t decoded = response.DecodeText(charset, body, length, out);
+  // The text is made: the decompressed bytes are not kept beside it
+  // (GetResponseBody undoes the coding again).
+  response.FreeDecompressed();
+  return decoded;
 }
 
 int32_t CRestClient::SendRequestWithBody(const char16_t* method, const char16_t* url,
