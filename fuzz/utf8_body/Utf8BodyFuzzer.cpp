@@ -3,7 +3,8 @@
 // with its rules of invalid input skipped and a character cut off at the
 // end refused) is the reference. The input is the body's bytes. Checked for
 // every input: the same status and the same text through DecodeResponseBody,
-// and the same result and units from the platform layer's two conversions.
+// the same status from CheckResponseBody (also for a detected encoding), and
+// the same result and units from the platform layer's two conversions.
 #include <cerrno>
 #include <cstdint>
 #include <string>
@@ -71,6 +72,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   FUZZ_CHECK(decoded.status == expected.status);
   // The host's text ends at the first NUL unit.
   FUZZ_CHECK(decoded.units == expected.units.substr(0, expected.units.find(u'\0')));
+
+  // A send that takes no text only checks the body: the same status, for
+  // a declared UTF-8 and for detection.
+  FUZZ_CHECK(CheckResponseBody(HostString(u"UTF-8"), data, length) == expected.status);
+  char16_t* detected = nullptr;
+  const int32_t detectedStatus = DecodeResponseBody(HostString(), data, length, &detected);
+  ShrRelease(detected);
+  FUZZ_CHECK(CheckResponseBody(HostString(), data, length) == detectedStatus);
 
   // The platform layer's two conversions, unit for unit, NULs included.
   std::vector<uint8_t> bytes(2 * size + 1);

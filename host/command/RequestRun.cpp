@@ -120,26 +120,29 @@ SendResult Send(const RunContext& run, TokenRequest* tokenRequest, const Request
   const char16_t* method = run.options.method.c_str();
   const char16_t* url = run.options.url.c_str();
   const char16_t* text = nullptr;
+  // A body that -o saves is read as bytes: the send makes no text of it.
+  const char16_t** out = run.options.outputFile ? nullptr : &text;
   SendResult result{kStatusFailed, tokenRequest == nullptr, std::nullopt};
   if (body.table) {
     result.decodes = true;
-    result.status = client.SubmitObjectText(Wide(run.options.url), &text, body.table.get());
+    result.status = client.SubmitObjectText(Wide(run.options.url), out, body.table.get());
   } else if (body.bytes) {
     result.decodes = false;
     result.status = client.AuthorizedSendBytes(
         method, url, reinterpret_cast<const uint8_t*>(body.bytes->data()),
         static_cast<uint32_t>(body.bytes->size()), tokenRequest);
   } else if (body.text) {
-    result.status =
-        tokenRequest
-            ? client.AuthorizedSendText(method, url, body.text->c_str(), EncodingUtf8, tokenRequest)
-            : client.SendRequestWithBody(method, url, body.text->c_str(), &text);
+    result.status = tokenRequest ? client.AuthorizedSendText(method, url, body.text->c_str(),
+                                                             EncodingUtf8, tokenRequest)
+                                 : client.SendRequestWithBody(method, url, body.text->c_str(), out);
   } else {
     result.status = tokenRequest ? client.AuthorizedSendNoBody(method, url, tokenRequest)
-                                 : client.SendRequestWithoutBody(method, url, &text);
+                                 : client.SendRequestWithoutBody(method, url, out);
   }
   // The text is the client's until its next response text; take it first.
-  if (result.decodes && result.status == kStatusSuccess) result.text = FormatBody(text);
+  if (result.decodes && result.status == kStatusSuccess && out != nullptr) {
+    result.text = FormatBody(text);
+  }
   return result;
 }
 

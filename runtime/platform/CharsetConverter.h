@@ -42,8 +42,8 @@ PLATFORM_API bool IsUtf8Charset(const char* charset) noexcept;
 // same result, straight into the caller's units (host byte order) with the
 // code-page decoder's fast paths: the one conversion of big response bodies.
 // `units` has room for `inputSize` units (no character gives more units
-// than it has bytes). kConverted with `*unitCount` set, or kIncompleteInput
-// (the units are then of no use).
+// than it has bytes), or is null to count them only. kConverted with
+// `*unitCount` set, or kIncompleteInput (the units are then of no use).
 PLATFORM_API CharsetConversion ConvertUtf8ToUtf16(const uint8_t* input, size_t inputSize,
                                                   char16_t* units, size_t* unitCount) noexcept;
 

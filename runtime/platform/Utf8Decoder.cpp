@@ -165,8 +165,11 @@ CharsetConversion ConvertUtf8ToUtf16(const uint8_t* input, size_t inputSize, cha
                                      size_t* unitCount) noexcept {
   const uint8_t* position = input;
   const uint8_t* const end = input + inputSize;
-  // One span straight into the caller's units: they have room for one per byte.
-  const size_t count = DecodeSpan<true, IllFormedUtf8::kSkip>(position, end, end, units);
+  // One span straight into the caller's units: they have room for one per
+  // byte. Without units, they are only counted.
+  const size_t count = units != nullptr
+                           ? DecodeSpan<true, IllFormedUtf8::kSkip>(position, end, end, units)
+                           : DecodeSpan<false, IllFormedUtf8::kSkip>(position, end, end, units);
   if (position != end) return CharsetConversion::kIncompleteInput;
   *unitCount = count;
   return CharsetConversion::kConverted;

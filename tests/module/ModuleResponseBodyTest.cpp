@@ -4,6 +4,7 @@
 
 #include "ModuleFixture.h"
 #include "module/components/IExtractor.h"
+#include "restclient/SharedRuntime.h"
 #include "restclient/StatusCodes.h"
 
 namespace RESTClient::test {
@@ -206,6 +207,49 @@ TEST_F(ResponseBody, ASendFreesTheDecompressedBytesOnceItsTextIsMade) {
   EXPECT_EQ(World().events, (Events{"extractor.create", "extractor.decompress", "extractor.free"}));
   EXPECT_EQ(Body(), "unzipped:z");
   EXPECT_EQ(std::u16string(text), u"unzipped:z") << "the text outlives the bytes";
+}
+
+// Without a place for the text a send reports what it would report with
+// one, and keeps no text: the previous one is released, none is made.
+TEST_F(ResponseBody, ASendWithoutAPlaceForTheTextGivesTheSameStatus) {
+  struct Case {
+    const char* what;
+    std::string body;
+    const char16_t* contentType;  // null: none
+    int32_t status;
+  };
+  const Case cases[] = {
+      {"detected UTF-8", "caf\xC3\xA9", nullptr, 1},
+      {"detected UTF-8, invalid bytes", "caf\xE9", nullptr, 1},
+      {"detected UTF-16LE", std::string("\xFF\xFEh\0", 4), nullptr, 1},
+      {"detected UTF-16BE, a broken pair", std::string("\xFE\xFF\xD8\x00\x00h", 6), nullptr,
+       kStatusConversionFailed},
+      {"detected UTF-16BE, a high surrogate at the end", std::string("\xFE\xFF\0h\xD8\x00", 6),
+       nullptr, kStatusConversionFailed},
+      {"detected UTF-16LE, a high surrogate at the end", std::string("\xFF\xFEh\0\x00\xD8", 6),
+       nullptr, 1},
+      {"declared UTF-8", "caf\xC3\xA9", u"text/plain; charset=utf-8", 1},
+      {"declared UTF-8, invalid bytes skipped", "a\xFF", u"text/plain; charset=UTF-8", 1},
+      {"declared UTF-8, cut off", "ab\xE6\x97", u"text/plain; charset=utf-8",
+       kStatusConversionFailed},
+      {"declared UTF-8, nothing valid", "\x80\xFF", u"text/plain; charset=utf-8",
+       kStatusConversionFailed},
+      {"declared Latin-1", "caf\xE9", u"text/plain; charset=ISO-8859-1", 1},
+      {"declared UTF-16, nothing produced", "\xFF\xFE", u"text/plain; charset=UTF-16",
+       kStatusConversionFailed},
+      {"an unknown charset", "a", u"text/plain; charset=no-such-charset", kStatusInvalidCharset},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    Respond(c.body, nullptr);
+    if (c.contentType != nullptr) transport->responseHeaders[u"Content-Type"] = c.contentType;
+    const char16_t* text = nullptr;
+    EXPECT_EQ(client->SendRequestWithoutBody(u"GET", u"http://h/", &text), c.status);
+    EXPECT_EQ(text != nullptr, c.status == kStatusSuccess);
+    const uint64_t blocks = ShrLiveBlocks();
+    EXPECT_EQ(client->SendRequestWithoutBody(u"GET", u"http://h/", nullptr), c.status);
+    EXPECT_EQ(ShrLiveBlocks(), blocks - (text != nullptr ? 1 : 0));
+  }
 }
 
 TEST_F(ResponseBody, WithoutTransport) {

@@ -118,6 +118,12 @@ void ResponseBody::ReleaseText(const char16_t** out) noexcept {
 
 int32_t ResponseBody::DecodeText(const HostString& charset, const uint8_t* bytes, uint32_t length,
                                  const char16_t** out) noexcept {
+  // No host can reach a text that it gave no place for (GetResponseText
+  // decodes anew): only the status is wanted.
+  if (out == nullptr) {
+    text_.reset();
+    return CheckResponseBody(charset, bytes, length);
+  }
   char16_t* text = nullptr;
   const int32_t decoded = DecodeResponseBody(charset, bytes, length, &text);
   text_.reset(text);

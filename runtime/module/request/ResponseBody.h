@@ -27,8 +27,9 @@ class ResponseBody {
 
   // Releases the text and writes null to `out` when it is given.
   void ReleaseText(const char16_t** out) noexcept;
-  // The text of `bytes` in `charset` (detected when empty), handed to `out`
-  // when it is given; DecodeResponseBody's result.
+  // The text of `bytes` in `charset` (detected when empty), handed to `out`;
+  // DecodeResponseBody's result. Without `out` no text is kept, and the
+  // body in UTF-8 or detected is only checked (CheckResponseBody).
   int32_t DecodeText(const HostString& charset, const uint8_t* bytes, uint32_t length,
                      const char16_t** out) noexcept;
   // GetResponseTextAs and GetResponseText: the last response's text in

@@ -49,7 +49,31 @@ int32_t DecodeUtf8Body(const uint8_t* bytes, uint32_t length, char16_t** text) n
   return kStatusSuccess;
 }
 
+// DecodeUtf8Body's status, found without making the text.
+int32_t CheckUtf8Body(const uint8_t* bytes, uint32_t length) noexcept {
+  if (bytes == nullptr || length == 0) return kStatusConversionFailed;
+  if ((uint64_t{length} + 1) * sizeof(char16_t) > UINT32_MAX) return kStatusConversionFailed;
+  size_t count = 0;
+  return platform::ConvertUtf8ToUtf16(bytes, length, nullptr, &count) ==
+                     platform::CharsetConversion::kConverted &&
+                 count > 0
+             ? kStatusSuccess
+             : kStatusConversionFailed;
+}
+
 }  // namespace
+
+int32_t CheckResponseBody(const HostString& charset, const uint8_t* bytes,
+                          uint32_t length) noexcept {
+  if (charset.empty()) {
+    return DetectedTextDecodes(bytes, length) ? kStatusSuccess : kStatusConversionFailed;
+  }
+  if (NamesUtf8(charset)) return CheckUtf8Body(bytes, length);
+  char16_t* text = nullptr;
+  const int32_t status = DecodeResponseBody(charset, bytes, length, &text);
+  ShrRelease(text);
+  return status;
+}
 
 int32_t DecodeResponseBody(const HostString& charset, const uint8_t* bytes, uint32_t length,
                            char16_t** text) noexcept {

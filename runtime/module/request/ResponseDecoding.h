@@ -15,4 +15,10 @@ namespace RESTClient {
 int32_t DecodeResponseBody(const HostString& charset, const uint8_t* bytes, uint32_t length,
                            char16_t** text) noexcept;
 
+// DecodeResponseBody's status, for a host that takes no text: memory
+// permitting, the same, without the text of a body in UTF-8 or detected
+// (others are decoded and the text released).
+int32_t CheckResponseBody(const HostString& charset, const uint8_t* bytes,
+                          uint32_t length) noexcept;
+
 }  // namespace RESTClient

@@ -71,12 +71,12 @@ using text::IsHighSurrogate;
 using text::IsLowSurrogate;
 
 // UTF-16 units to UTF-16 text. Pairs stay pairs; a lone low surrogate, which
-// no decoder can give a meaning, becomes one U+FFFD.
-int32_t DecodeUtf16(const uint8_t* bytes, uint32_t length, bool bigEndian, char16_t** text) {
+// no decoder can give a meaning, becomes one U+FFFD. With kWrite the text
+// goes to `result` (room for length / 2 units); without, it is only
+// counted. The number of units, or kDecodeBrokenSurrogate.
+template <bool kWrite>
+int32_t Utf16Units(const uint8_t* bytes, uint32_t length, bool bigEndian, char16_t* result) {
   const uint32_t count = length / 2;  // an odd last byte is ignored
-  if (count == 0) return -1;
-  char16_t* result = AllocateUnits(count);
-  if (result == nullptr) return -1;
   const auto unitAt = [&](uint32_t index) {
     const uint8_t first = bytes[size_t{2} * index];
     const uint8_t second = bytes[size_t{2} * index + 1];
@@ -84,35 +84,42 @@ int32_t DecodeUtf16(const uint8_t* bytes, uint32_t length, bool bigEndian, char1
                      : static_cast<char16_t>((second << 8) | first);
   };
   uint32_t written = 0;
+  const auto put = [&](char16_t unit) {
+    if constexpr (kWrite) result[written] = unit;
+    ++written;
+  };
   for (uint32_t i = 0; i < count; ++i) {
     const char16_t unit = unitAt(i);
     if (IsHighSurrogate(unit)) {
       if (i + 1 == count) {
-        if (bigEndian) {
-          ShrRelease(result);
-          return kDecodeBrokenSurrogate;
-        }
+        if (bigEndian) return kDecodeBrokenSurrogate;
         break;  // the little-endian form drops a high surrogate at the end
       }
       const char16_t next = unitAt(i + 1);
-      if (!IsLowSurrogate(next)) {
-        ShrRelease(result);
-        return kDecodeBrokenSurrogate;
-      }
-      result[written++] = unit;
-      result[written++] = next;
+      if (!IsLowSurrogate(next)) return kDecodeBrokenSurrogate;
+      put(unit);
+      put(next);
       ++i;
     } else {
-      result[written++] = IsLowSurrogate(unit) ? kReplacement : unit;
+      put(IsLowSurrogate(unit) ? kReplacement : unit);
     }
   }
-  if (written == 0) {
+  return static_cast<int32_t>(written);
+}
+
+int32_t DecodeUtf16(const uint8_t* bytes, uint32_t length, bool bigEndian, char16_t** text) {
+  const uint32_t count = length / 2;
+  if (count == 0) return -1;
+  char16_t* result = AllocateUnits(count);
+  if (result == nullptr) return -1;
+  const int32_t written = Utf16Units<true>(bytes, length, bigEndian, result);
+  if (written <= 0) {
     ShrRelease(result);
-    return -1;
+    return written == 0 ? -1 : written;
   }
   result[written] = 0;
   *text = result;
-  return static_cast<int32_t>(written);
+  return written;
 }
 
 }  // namespace
@@ -153,6 +160,22 @@ std::optional<TextEncoding> DetectTextEncoding(const uint8_t* bytes, uint32_t le
 
 int32_t DecodeDetectedText(const uint8_t* bytes, uint32_t length, char16_t** text) noexcept {
   return DecodeText(bytes, length, DetectTextEncoding(bytes, length).value_or(EncodingUtf8), text);
+}
+
+bool DetectedTextDecodes(const uint8_t* bytes, uint32_t length) noexcept {
+  if (bytes == nullptr || length == 0) return false;
+  switch (DetectTextEncoding(bytes, length).value_or(EncodingUtf8)) {
+    case EncodingUtf16Le:
+      return length / 2 > 0 && Utf16Units<false>(bytes, length, false, nullptr) > 0;
+    case EncodingUtf16Be:
+      return length / 2 > 0 && Utf16Units<false>(bytes, length, true, nullptr) > 0;
+    default:
+      // DecodeCodePage's bounds; the decoder fails where its measure does.
+      return length <= INT32_MAX - 1 &&
+             platform::MultiByteToWideChar(platform::kCodePageUtf8, 0,
+                                           reinterpret_cast<const char*>(bytes),
+                                           static_cast<int32_t>(length), nullptr, 0) > 0;
+  }
 }
 
 }  // namespace RESTClient

@@ -35,4 +35,8 @@ std::optional<TextEncoding> DetectTextEncoding(const uint8_t* bytes, uint32_t le
 // DecodeText with the detected encoding, UTF-8 when none is detected.
 int32_t DecodeDetectedText(const uint8_t* bytes, uint32_t length, char16_t** text) noexcept;
 
+// Whether DecodeDetectedText succeeds (memory permitting), found without
+// making the text.
+bool DetectedTextDecodes(const uint8_t* bytes, uint32_t length) noexcept;
+
 }  // namespace RESTClient
