@@ -40,7 +40,7 @@ namespace {
 
 constexpr size_t kJsonBytes = size_t{64} << 20;
 constexpr size_t kPlainBytes = 200'000'000;
-constexpr size_t kRounds = 5;              // per side of the JSON fetch
+constexpr size_t kRounds = 9;              // per side of the JSON fetch
 constexpr size_t kSavedRuns = 3;           // of restclient -o
 constexpr double kTimeTarget = 1.1;        // module / raw, at most
 constexpr double kJsonMemoryTarget = 3.5;  // peak / body, at most
