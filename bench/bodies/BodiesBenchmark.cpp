@@ -30,9 +30,9 @@
 #include <vector>
 
 #include "BoundedServer.h"
-#include "ChildProcess.h"
 #include "FetchSides.h"
 #include "JsonLikeBody.h"
+#include "PeakMemoryChild.h"
 #include "Utf8Reference.h"
 
 namespace RESTClient::bench {

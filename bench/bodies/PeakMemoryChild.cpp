@@ -1,4 +1,4 @@
-#include "ChildProcess.h"
+#include "PeakMemoryChild.h"
 
 #include <spawn.h>
 #include <sys/resource.h>
