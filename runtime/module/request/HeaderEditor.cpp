@@ -8,7 +8,9 @@ namespace RESTClient {
 namespace {
 constexpr char16_t kAuthorization[] = u"Authorization";
 constexpr std::u16string_view kBearerPrefix = u"Bearer ";
-constexpr std::u16string_view kAuthorizationLinePrefix = u"Authorization: ";
+// The line as the transport's block spells it.
+constexpr std::u16string_view kBearerLinePrefix = u"Authorization: Bearer ";
+constexpr std::u16string_view kBearerLineWithoutToken = u"Authorization: Bearer";
 }  // namespace
 
 HostString HeaderEditor::CopyBlock() {
@@ -50,22 +52,26 @@ std::u16string_view HeaderEditor::ViewBlock() {
 
 // Cutting the Authorization line and adding it again at the end would give
 // the block it already is when its first Authorization line is its last
-// line and holds that value, spelt as the transport spells a line: the
-// edit is skipped, and the transport keeps the header lines it made.
-bool HeaderEditor::EndsWithAuthorization(std::u16string_view value) {
+// line and holds "Bearer " + token as the transport keeps a value (blanks
+// at its end dropped), spelt as the transport spells a line: the edit is
+// skipped, and the transport keeps the header lines it made.
+bool HeaderEditor::EndsWithBearerAuthorization(std::u16string_view token) {
   const std::u16string_view block = ViewBlock();
   const auto line = FindHeaderLine(block, kAuthorization);
   if (!line || line->end != block.size()) return false;
+  while (!token.empty() && text::IsBlank(token.back())) token.remove_suffix(1);
   std::u16string_view text = block.substr(line->begin);
-  if (!text.starts_with(kAuthorizationLinePrefix)) return false;
-  text.remove_prefix(kAuthorizationLinePrefix.size());
-  return text == text::TrimBlanks(value);
+  if (token.empty()) return text == kBearerLineWithoutToken;
+  if (!text.starts_with(kBearerLinePrefix)) return false;
+  return text.substr(kBearerLinePrefix.size()) == token;
 }
 
 void HeaderEditor::SetBearerAuthorization(std::u16string_view token) {
-  HostString value(kBearerPrefix);
+  if (EndsWithBearerAuthorization(token)) return;
+  HostString value;
+  value.reserve(kBearerPrefix.size() + token.size());
+  value.append(kBearerPrefix);
   value.append(token);
-  if (EndsWithAuthorization(value)) return;
   RemoveAuthorization();
   transport_.AddRequestHeader(kAuthorization, value.c_str());
 }

@@ -37,7 +37,7 @@ class HeaderEditor {
  private:
   // The transport's own text of the block, valid until its next operation.
   std::u16string_view ViewBlock();
-  bool EndsWithAuthorization(std::u16string_view value);
+  bool EndsWithBearerAuthorization(std::u16string_view token);
 
   IHttpClient& transport_;
 };
