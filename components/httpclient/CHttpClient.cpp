@@ -166,7 +166,7 @@ int32_t CHttpClient::GetRequestHeaderBlock(const char16_t** block) noexcept {
   if (block == nullptr) return kTransportInvalidArgument;
   *block = nullptr;
   return transport::Guarded([&]() -> int32_t {
-    resultText_ = requestHeaders_.Block();
+    requestHeaders_.WriteBlock(resultText_);
     *block = resultText_.c_str();
     return 1;
   });
@@ -277,16 +277,20 @@ int32_t CHttpClient::FindResponseHeader(const char16_t* name, const char16_t** v
   if (name == nullptr) return kTransportInvalidArgument;
   return transport::Guarded([&]() -> int32_t {
     const std::u16string_view wanted = ViewOf(name);
+    // Written in the room of the last text lookup; left as it is when no
+    // field has the name.
     bool found = false;
-    std::u16string joined;
     for (const transport::ResponseField& field : response_.fields) {
       if (!field.hasColon || !transport::HeaderNameEquals(field.name, wanted)) continue;
-      if (found) joined += u", ";
-      transport::AppendHeaderText(field.value, joined);
+      if (found) {
+        resultText_ += u", ";
+      } else {
+        resultText_.clear();
+      }
+      transport::AppendHeaderText(field.value, resultText_);
       found = true;
     }
     if (!found) return kTransportHeaderNotFound;
-    resultText_ = std::move(joined);
     *value = resultText_.c_str();
     return 1;
   });

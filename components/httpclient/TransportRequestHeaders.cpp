@@ -87,8 +87,8 @@ bool RequestHeaders::Contains(std::u16string_view name) const noexcept {
   return false;
 }
 
-std::u16string RequestHeaders::Block() const {
-  std::u16string block;
+void RequestHeaders::WriteBlock(std::u16string& block) const {
+  block.clear();
   for (const RequestHeader& header : headers_) {
     if (!block.empty()) block += u"\r\n";
     block += header.name;
@@ -98,7 +98,6 @@ std::u16string RequestHeaders::Block() const {
       block += header.value;
     }
   }
-  return block;
 }
 
 }  // namespace RESTClient::transport

@@ -49,9 +49,15 @@ class RequestHeaders {
   // True when a header of that name is set.
   bool Contains(std::u16string_view name) const noexcept;
 
-  // "Name: value" lines ("Name:" for an empty value) joined by CR LF, no
-  // CR LF after the last; empty when no header is set.
-  std::u16string Block() const;
+  // Writes into `block` (in the room it has already) the "Name: value"
+  // lines ("Name:" for an empty value) joined by CR LF, no CR LF after the
+  // last; empty when no header is set.
+  void WriteBlock(std::u16string& block) const;
+  std::u16string Block() const {
+    std::u16string block;
+    WriteBlock(block);
+    return block;
+  }
 
   const std::vector<RequestHeader>& list() const noexcept { return headers_; }
 
