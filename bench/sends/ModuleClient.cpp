@@ -18,6 +18,10 @@ bool ModuleClient::Get() {
          client_->SendRequestWithoutBody(u"GET", url_.c_str(), &text_) == kStatusSuccess;
 }
 
+bool ModuleClient::SetBearerToken(const char16_t* token) {
+  return client_ != nullptr && client_->SetBearerToken(token) == kStatusSuccess;
+}
+
 bool ModuleClient::AuthorizedGet(ITokenRequest* request) {
   text_ = nullptr;
   return client_ != nullptr &&

@@ -25,6 +25,8 @@ class ModuleClient {
   // One GET with a bearer token obtained for `request` (the first one asks
   // the token endpoint, the others find the token cached), then the text.
   bool AuthorizedGet(ITokenRequest* request);
+  // Sets the client's own bearer token, which every Get then carries.
+  bool SetBearerToken(const char16_t* token);
   // The response text of the last Get or AuthorizedGet (empty when there was none).
   std::u16string text() const { return text_ != nullptr ? std::u16string(text_) : u""; }
 

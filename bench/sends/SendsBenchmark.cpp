@@ -6,7 +6,10 @@
 // ratios are medians over the rounds. A third side, the module again with a
 // response that names its charset, shows the cost of the charset path; a
 // fourth, AuthorizedSendNoBody with a token request whose token is cached
-// (then GetResponseText), the cost of a cached token against the plain send.
+// (then GetResponseText), the cost of a cached token against the plain send;
+// a fifth, the plain send with the same Authorization line set once by
+// SetBearerToken, so that the fourth's cost without the line's own (its
+// bytes on the wire and in the server) shows too.
 //
 // Usage: bench_sends (no arguments). Pinning it to one CPU (taskset -c 3
 // bench_sends) steadies the figures and weighs CPU work more.
@@ -34,7 +37,7 @@ constexpr size_t kRounds = 20;
 constexpr size_t kBlockSize = 1000;  // requests per side and round
 constexpr size_t kRequestsPerSide = kRounds * kBlockSize;
 static_assert(kRequestsPerSide == 20000);
-constexpr size_t kSides = 4;
+constexpr size_t kSides = 5;
 // The measured requests and the few of the checks before them.
 constexpr size_t kRequestBudget = kSides * kRequestsPerSide + 16;
 // A run takes well under a minute; the rounds stop at the time limit, the
@@ -87,7 +90,7 @@ void IgnoreProxies() {
 // connections that the measured ones reuse.
 bool CheckSides(BoundedServer& server, CurlReference& reference, ModuleClient& module,
                 ModuleClient& moduleWithCharset, ModuleClient& authorized,
-                host::TokenRequest& tokenRequest) {
+                host::TokenRequest& tokenRequest, ModuleClient& withBearer) {
   const std::u16string expected(kBody.begin(), kBody.end());
   if (!reference.Get() || reference.body() != kBody) {
     std::fprintf(stderr, "libcurl did not get the response\n");
@@ -123,6 +126,14 @@ bool CheckSides(BoundedServer& server, CurlReference& reference, ModuleClient& m
       return false;
     }
   }
+  const std::string authorizedHead = server.lastRequestHead();
+  const std::string token(kAccessToken);
+  if (!withBearer.SetBearerToken(std::u16string(token.begin(), token.end()).c_str()) ||
+      !withBearer.Get() || withBearer.text() != expected ||
+      server.lastRequestHead() != authorizedHead) {
+    std::fprintf(stderr, "the send with the same Authorization line differs\n");
+    return false;
+  }
   return true;
 }
 
@@ -135,6 +146,7 @@ void PrintSummary(const std::vector<Side>& sides, uint32_t connections) {
   const Side& module = sides[1];
   const Side& moduleWithCharset = sides[2];
   const Side& authorized = sides[3];
+  const Side& withBearer = sides[4];
   PrintHeading("bench_sends: 20000 sequential GETs per side, 60-byte text response, keep-alive");
   std::printf("  %zu rounds of %zu requests per side, alternating; medians over the rounds\n",
               kRounds, kBlockSize);
@@ -148,6 +160,8 @@ void PrintSummary(const std::vector<Side>& sides, uint32_t connections) {
   PrintRate("module AuthorizedSendNoBody, cached token", RequestsPerSecond(authorized),
             "requests/s");
   PrintRatio("ratio cached token / plain send", MedianSpeedRatio(authorized, module), 0.97);
+  PrintRate("module, the same line by SetBearerToken", RequestsPerSecond(withBearer), "requests/s");
+  PrintRatio("ratio cached token / same line set once", MedianSpeedRatio(authorized, withBearer));
   std::printf(
       "  connections opened: %u (one per side and one for the token when keep-alive holds)\n",
       connections);
@@ -175,13 +189,16 @@ int main(int argc, char** argv) {
     ModuleClient moduleWithCharset(server.url(kCharsetPath));
     ModuleClient authorized(server.url(kPlainPath));
     RESTClient::host::TokenRequest tokenRequest = ClientCredentials(server.url(kTokenPath));
-    if (CheckSides(server, reference, module, moduleWithCharset, authorized, tokenRequest)) {
+    ModuleClient withBearer(server.url(kPlainPath));
+    if (CheckSides(server, reference, module, moduleWithCharset, authorized, tokenRequest,
+                   withBearer)) {
       std::vector<Side> sides;
       sides.push_back({"raw libcurl", [&] { return reference.Get(); }, {}});
       sides.push_back({"module", [&] { return module.Get(); }, {}});
       sides.push_back({"module charset=utf-8", [&] { return moduleWithCharset.Get(); }, {}});
       sides.push_back(
           {"module cached token", [&] { return authorized.AuthorizedGet(&tokenRequest); }, {}});
+      sides.push_back({"module bearer line", [&] { return withBearer.Get(); }, {}});
       const RoundsResult result = RunPairedRounds(sides, kRounds, kBlockSize, kTimeLimit);
       PrintSummary(sides, server.connectionsAccepted());
       if (result.complete) {
