@@ -163,7 +163,7 @@ void PrintSummary(const MedianReporter& reporter, bool warmHeap) {
   PrintRatio("ratio ConvertCharset / iconv call alone", SpeedRatio(ours, bare));
   std::printf("  where ConvertCharset's time goes, per conversion:\n");
   PrintTime("ConvertCharset, all of it", ours);
-  PrintTime("its 5n+1 zero-filled block, taken and released", reporter.SecondsPerIteration(kBlock));
+  PrintTime("its 5n+1 zero-filled block alone", reporter.SecondsPerIteration(kBlock));
   PrintTime("the iconv call alone", bare);
   const auto whole = reporter.SecondsPerIteration(kLatin1Whole);
   const auto half = reporter.SecondsPerIteration(kLatin1Half);

@@ -198,13 +198,13 @@ void PrintSummary(const MedianReporter& reporter, bool warmHeap) {
   PrintRate("iconv (open, allocate, one call, close)",
             Rate(megabytes, time(kIconv, Sample::kAscii)), "MB/s");
   PrintRate("DecodeText", Rate(megabytes, time(kOurs, Sample::kAscii)), "MB/s");
-  PrintRate("bound: widening loop, fresh buffer", Rate(megabytes, time(kWidening, Sample::kAscii)),
+  PrintRate("bound: widening loop, fresh block", Rate(megabytes, time(kWidening, Sample::kAscii)),
             "MB/s");
   PrintRate("bound: widening loop, warm buffer",
             Rate(megabytes, time(kWarmWidening, Sample::kAscii)), "MB/s");
   PrintRatio("ratio DecodeText / iconv",
              SpeedRatio(time(kOurs, Sample::kAscii), time(kIconv, Sample::kAscii)));
-  PrintRatio("ratio DecodeText / bound (fresh buffer)",
+  PrintRatio("ratio DecodeText / bound (fresh block)",
              SpeedRatio(time(kOurs, Sample::kAscii), time(kWidening, Sample::kAscii)));
   PrintRatio("ratio DecodeText / bound (warm buffer)",
              SpeedRatio(time(kOurs, Sample::kAscii), time(kWarmWidening, Sample::kAscii)));
