@@ -60,6 +60,13 @@ Decoded DecodeSequence(const uint8_t* bytes, size_t byteCount, char16_t* units) 
   return {character.length, 2};
 }
 
+// Where the next units go; nowhere when only counting (`units` may be null).
+template <bool kWrite>
+char16_t* UnitsAt(char16_t* units, size_t count) noexcept {
+  if constexpr (kWrite) return units + count;
+  return nullptr;
+}
+
 // Decodes every character that starts before `stop` (the last may run on up
 // to `end`), from `position` on, which it leaves after them (with kSkip, at
 // a character that the end of the input cuts off, if any). With kWrite the
@@ -115,8 +122,8 @@ size_t DecodeSpan(const uint8_t*& position, const uint8_t* stop, const uint8_t* 
         continue;
       }
     }
-    const Decoded decoded =
-        DecodeSequence<kWrite, kIllFormed>(p, static_cast<size_t>(end - p), units + count);
+    const Decoded decoded = DecodeSequence<kWrite, kIllFormed>(p, static_cast<size_t>(end - p),
+                                                               UnitsAt<kWrite>(units, count));
     if (decoded.bytes == 0) {
       position = p;
       return count;
@@ -131,8 +138,8 @@ size_t DecodeSpan(const uint8_t*& position, const uint8_t* stop, const uint8_t* 
       ++count;
       ++p;
     } else {
-      const Decoded decoded =
-          DecodeSequence<kWrite, kIllFormed>(p, static_cast<size_t>(end - p), units + count);
+      const Decoded decoded = DecodeSequence<kWrite, kIllFormed>(p, static_cast<size_t>(end - p),
+                                                                 UnitsAt<kWrite>(units, count));
       if (decoded.bytes == 0) break;
       p += decoded.bytes;
       count += decoded.units;
