@@ -4,6 +4,10 @@
 // announced, chunked or until the connection closes.
 #include <string>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 #include "TransportFixture.h"
 #include "support/HostileServer.h"
 #include "support/PeakGrowth.h"
@@ -73,6 +77,28 @@ TEST_F(ResponseLimitTest, AnAnnouncedLengthPastTheLimitIsRefusedBeforeTheBody) {
   const size_t growth = PeakGrowthDuring([&] { result = GetFrom(hostile, "/announced"); });
   EXPECT_EQ(result, kTransportTooLarge);
   ExpectPeakWithin(growth, 8 * kMiB);
+}
+
+// The room an announced length takes is given back when the body ends
+// early, and does not stay held until the next response.
+TEST_F(ResponseLimitTest, ABodyCutShortKeepsNoRoomForItsAnnouncedLength) {
+  ASSERT_EQ(client->SetOptionB(60), 1);
+#if defined(__GLIBC__)
+  // Blocks this large are mapped apart from the heap: their bytes are
+  // hblkhd, whether their pages were touched or not.
+  const size_t mappedBefore = mallinfo2().hblkhd;
+#endif
+  hostile.enqueue(
+      AnswerScript()
+          .write("HTTP/1.1 200 OK\r\nContent-Length: " + std::to_string(64 * kMiB) + "\r\n\r\nhalf")
+          .close());
+  EXPECT_EQ(GetFrom(hostile, "/cut"), kTransportConnectionLost);
+  EXPECT_EQ(ResponseBody(), "");
+#if defined(__GLIBC__)
+  if (kPeakBoundsApply) {
+    EXPECT_LT(mallinfo2().hblkhd, mappedBefore + kMiB);
+  }
+#endif
 }
 
 }  // namespace
