@@ -24,19 +24,20 @@ namespace RESTClient::bench {
 
 namespace {
 
+CreateGridletInterfaceFunction FactoryIn(const char* path) {
+  void* library = dlopen(path, RTLD_NOW | RTLD_LOCAL);
+  if (library == nullptr) return nullptr;
+  return reinterpret_cast<CreateGridletInterfaceFunction>(dlsym(library, "CreateGridletInterface"));
+}
+
 CreateGridletInterfaceFunction Factory() {
-  static CreateGridletInterfaceFunction factory = []() -> CreateGridletInterfaceFunction {
-    void* library = dlopen(TQGRIDLET_PATH, RTLD_NOW | RTLD_LOCAL);
-    if (library == nullptr) return nullptr;
-    return reinterpret_cast<CreateGridletInterfaceFunction>(
-        dlsym(library, "CreateGridletInterface"));
-  }();
+  static CreateGridletInterfaceFunction factory = FactoryIn(TQGRIDLET_PATH);
   return factory;
 }
 
 // The rows of the table after the import, or the import's failure.
-int32_t ImportDocument(DataTable& table) {
-  auto* import = static_cast<IGridletImport*>(Factory()(&table, kGridletModeImport));
+int32_t ImportDocument(DataTable& table, CreateGridletInterfaceFunction factory = Factory()) {
+  auto* import = static_cast<IGridletImport*>(factory(&table, kGridletModeImport));
   if (import == nullptr) return -1;
   const std::string& document = TheDocument();
   const int32_t status = import->Import(reinterpret_cast<const uint8_t*>(document.data()),
@@ -49,14 +50,14 @@ void SetDocumentBytes(benchmark::State& state) {
   state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(TheDocument().size()));
 }
 
-void ComponentImport(benchmark::State& state) {
-  if (Factory() == nullptr) {
+void ImportWith(benchmark::State& state, CreateGridletInterfaceFunction factory) {
+  if (factory == nullptr) {
     state.SkipWithError("cannot load the component");
     return;
   }
   for (auto _ : state) {
     auto table = std::make_unique<DataTable>();
-    const int32_t rows = ImportDocument(*table);
+    const int32_t rows = ImportDocument(*table, factory);
     state.PauseTiming();
     if (rows != static_cast<int32_t>(kDocumentRows)) state.SkipWithError("import failed");
     table.reset();
@@ -65,6 +66,26 @@ void ComponentImport(benchmark::State& state) {
   }
   SetDocumentBytes(state);
 }
+
+void ComponentImport(benchmark::State& state) {
+  ImportWith(state, Factory());
+}
+
+#ifdef TQGRIDLET_OWN_READER_PATH
+// The component on its own JSON reader alone (as the Windows build reads).
+void ComponentImportOwnReader(benchmark::State& state) {
+  static CreateGridletInterfaceFunction factory = FactoryIn(TQGRIDLET_OWN_READER_PATH);
+  ImportWith(state, factory);
+}
+#endif
+
+#ifdef TQGRIDLET_SIMDJSON_PATH
+// The component reading with simdjson first (RESTCLIENT_GRIDLET_SIMDJSON).
+void ComponentImportSimdjson(benchmark::State& state) {
+  static CreateGridletInterfaceFunction factory = FactoryIn(TQGRIDLET_SIMDJSON_PATH);
+  ImportWith(state, factory);
+}
+#endif
 
 void NlohmannDomParse(benchmark::State& state) {
   for (auto _ : state) {
@@ -135,6 +156,12 @@ int main(int argc, char** argv) {
   std::printf("document: %zu rows, %zu bytes\n", kDocumentRows, TheDocument().size());
 
   Register("ComponentImport", ComponentImport);
+#ifdef TQGRIDLET_OWN_READER_PATH
+  Register("ComponentImportOwnReader", ComponentImportOwnReader);
+#endif
+#ifdef TQGRIDLET_SIMDJSON_PATH
+  Register("ComponentImportSimdjson", ComponentImportSimdjson);
+#endif
   Register("NlohmannDomParse", NlohmannDomParse);
   Register("NlohmannSaxAccept", NlohmannSaxAccept);
 #ifdef GRIDLET_BENCH_SIMDJSON
@@ -147,11 +174,14 @@ int main(int argc, char** argv) {
   benchmark::Shutdown();
 
   std::printf(
-      "\nspeed ratios (above 1: the first is faster; the import aims at 0.5 or more "
-      "of NlohmannDomParse):\n");
+      "\nspeed ratios (above 1: the first is faster; the import aims at 0.4 or more "
+      "of SimdjsonDomParse):\n");
   reporter.PrintSpeedRatio("ComponentImport", "NlohmannDomParse");
   reporter.PrintSpeedRatio("ComponentImport", "NlohmannSaxAccept");
   reporter.PrintSpeedRatio("ComponentImport", "SimdjsonDomParse");
+  reporter.PrintSpeedRatio("ComponentImport", "ComponentImportOwnReader");
+  reporter.PrintSpeedRatio("ComponentImportSimdjson", "SimdjsonDomParse");
+  reporter.PrintSpeedRatio("ComponentImportSimdjson", "ComponentImport");
   reporter.PrintSpeedRatio("NlohmannDomParse", "SimdjsonDomParse");
   return 0;
 }

@@ -1,8 +1,10 @@
 #include "TableParser.h"
 
+#include <optional>
 #include <string_view>
 
 #include "GridletGuard.h"
+#include "JsonBackend.h"
 #include "JsonReader.h"
 #include "TableSaxHandler.h"
 #include "restclient/GridletStatus.h"
@@ -27,11 +29,8 @@ int32_t StatusOf(TableSaxHandler::Outcome outcome) {
   return kGridletFailed;
 }
 
-// 0, a status, or 1 when the top object must be read again as one row.
-int32_t Parse(std::string_view body, StagedTable& table, bool objectIsOneRow) {
-  table.Clear();
-  TableSaxHandler handler(table, objectIsOneRow);
-  switch (ReadJson(body, handler)) {
+int32_t StatusOfRead(JsonReadResult read, const TableSaxHandler& handler) {
+  switch (read) {
     case JsonReadResult::kRead:
       return 0;
     case JsonReadResult::kInvalid:
@@ -43,16 +42,42 @@ int32_t Parse(std::string_view body, StagedTable& table, bool objectIsOneRow) {
   return StatusOf(handler.Result());
 }
 
-}  // namespace
+// 0, a status, or 1 when the top object must be read again as one row.
+int32_t Parse(std::string_view body, StagedTable& table, bool objectIsOneRow, bool library,
+              size_t pieceBytes) {
+  if (library) {
+    table.Clear();
+    TableSaxHandler handler(table, objectIsOneRow);
+    if (const std::optional<JsonReadResult> read = ReadJsonWithLibrary(body, handler, pieceBytes)) {
+      return StatusOfRead(*read, handler);
+    }
+  }
+  table.Clear();
+  TableSaxHandler handler(table, objectIsOneRow);
+  return StatusOfRead(ReadJson(body, handler), handler);
+}
 
-int32_t ParseTable(const uint8_t* bytes, uint32_t length, StagedTable& table) noexcept {
+int32_t ParseWith(const uint8_t* bytes, uint32_t length, StagedTable& table, bool library,
+                  size_t pieceBytes) noexcept {
   return GuardedParse([&]() -> int32_t {
     const std::string_view body(reinterpret_cast<const char*>(bytes), length);
     table.ReserveTexts(length);
-    int32_t status = Parse(body, table, false);
-    if (status == 1) status = Parse(body, table, true);
+    int32_t status = Parse(body, table, false, library, pieceBytes);
+    if (status == 1) status = Parse(body, table, true, library, pieceBytes);
     return status;
   });
+}
+
+}  // namespace
+
+int32_t ParseTable(const uint8_t* bytes, uint32_t length, StagedTable& table,
+                   size_t libraryPieceBytes) noexcept {
+  return ParseWith(bytes, length, table, true, libraryPieceBytes);
+}
+
+int32_t ParseTableWithOwnReader(const uint8_t* bytes, uint32_t length,
+                                StagedTable& table) noexcept {
+  return ParseWith(bytes, length, table, false, 0);
 }
 
 }  // namespace RESTClient::gridlet
