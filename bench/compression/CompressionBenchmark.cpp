@@ -210,7 +210,7 @@ int main(int argc, char** argv) {
   benchmark::Shutdown();
 
   std::printf("\nspeed ratios (above 1: the first is faster):\n");
-  reporter.PrintSpeedRatio("Component", "LibdeflateFreshBuffer");
+  reporter.PrintSpeedRatio("Component", "LibdeflateFreshBuffer", 0.9);
   reporter.PrintSpeedRatio("Component", "LibdeflateFreshHugePages");
   reporter.PrintSpeedRatio("Component", "LibdeflateReusedBuffer");
   reporter.PrintSpeedRatio("Component", "ZlibReusedBuffer");

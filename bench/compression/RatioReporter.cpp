@@ -22,14 +22,16 @@ double RatioReporter::SecondsPerIteration(const std::string& name) const {
   return found == seconds_.end() ? 0.0 : found->second;
 }
 
-void RatioReporter::PrintSpeedRatio(const std::string& numerator,
-                                    const std::string& denominator) const {
+void RatioReporter::PrintSpeedRatio(const std::string& numerator, const std::string& denominator,
+                                    double target) const {
   const double numeratorSeconds = SecondsPerIteration(numerator);
   const double denominatorSeconds = SecondsPerIteration(denominator);
   if (numeratorSeconds <= 0 || denominatorSeconds <= 0) return;
-  std::printf("%-28s / %-28s %6.3f  (%.1f ms vs %.1f ms)\n", numerator.c_str(), denominator.c_str(),
-              denominatorSeconds / numeratorSeconds, numeratorSeconds * 1e3,
-              denominatorSeconds * 1e3);
+  const double ratio = denominatorSeconds / numeratorSeconds;
+  std::printf("%-28s / %-28s %6.3f  (%.1f ms vs %.1f ms)", numerator.c_str(), denominator.c_str(),
+              ratio, numeratorSeconds * 1e3, denominatorSeconds * 1e3);
+  if (target > 0) std::printf("  (target >= %.2f: %s)", target, ratio >= target ? "met" : "MISSED");
+  std::printf("\n");
 }
 
 }  // namespace RESTClient::bench

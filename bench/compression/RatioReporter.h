@@ -17,8 +17,10 @@ class RatioReporter : public benchmark::ConsoleReporter {
   // Seconds per iteration of the benchmark of that name; 0 when it did not run.
   double SecondsPerIteration(const std::string& name) const;
   // Prints "numerator / denominator" as a speed ratio: denominator's time
-  // over numerator's (above 1: the numerator is faster).
-  void PrintSpeedRatio(const std::string& numerator, const std::string& denominator) const;
+  // over numerator's (above 1: the numerator is faster), and with a target
+  // above 0 whether the ratio meets it.
+  void PrintSpeedRatio(const std::string& numerator, const std::string& denominator,
+                       double target = 0) const;
 
  private:
   std::map<std::string, double> seconds_;
