@@ -250,7 +250,7 @@ class PieceReader {
   [[gnu::flatten]] Answer Element(ondemand::value& value) {
     ondemand::json_type type;
     if (value.type().get(type)) return std::nullopt;
-    if (type != ondemand::json_type::object) return Value(value, type);
+    if (type != ondemand::json_type::object) return Value(value, type, ']');
     ondemand::object object;
     if (value.get_object().get(object)) return std::nullopt;
     if (!handler_.StartObject()) return JsonReadResult::kStopped;
@@ -263,7 +263,8 @@ class PieceReader {
       if (member.value().get(memberValue)) return std::nullopt;
       ondemand::json_type memberType;
       if (memberValue.type().get(memberType)) return std::nullopt;
-      if (const Answer answer = Value(memberValue, memberType); answer != JsonReadResult::kRead) {
+      if (const Answer answer = Value(memberValue, memberType, '}');
+          answer != JsonReadResult::kRead) {
         return answer;
       }
     }
@@ -281,19 +282,26 @@ class PieceReader {
     return ReadKey(std::string_view(content - 1, text.size() + 2), handler_);
   }
 
-  [[gnu::flatten]] Answer Value(ondemand::value& value, ondemand::json_type type) {
+  // A value of a row (`closer` '}') or an element of the top array (']').
+  // simdjson skips a value that was not consumed up to the next ',' or
+  // closer, whatever lies between: the token that follows is checked here.
+  [[gnu::flatten]] Answer Value(ondemand::value& value, ondemand::json_type type, char closer) {
     std::string_view text;
     if (type == ondemand::json_type::array) {
       ondemand::array array;
       if (value.get_array().get(array) || array.raw_json().get(text)) return std::nullopt;
+      if (!FollowedBySeparator(text, closer)) return std::nullopt;
       return ReadNested(text, handler_);
     }
     if (type == ondemand::json_type::object) {
       ondemand::object object;
       if (value.get_object().get(object) || object.raw_json().get(text)) return std::nullopt;
+      if (!FollowedBySeparator(text, closer)) return std::nullopt;
       return ReadNested(text, handler_);
     }
-    const std::string_view token = Trimmed(value.raw_json_token());
+    const std::string_view raw = value.raw_json_token();
+    if (!FollowedBySeparator(raw, closer)) return std::nullopt;
+    const std::string_view token = Trimmed(raw);
     if (type == ondemand::json_type::string && token.size() >= 2 && token.back() == '"') {
       const std::string_view content = token.substr(1, token.size() - 2);
       if (IsPlainString(content)) {
@@ -301,6 +309,13 @@ class PieceReader {
       }
     }
     return ReadToken(token, handler_);
+  }
+
+  // Whether the token after `text` (which simdjson's index ends there) is
+  // a ',' or the closer.
+  bool FollowedBySeparator(std::string_view text, char closer) const {
+    const char* const next = text.data() + text.size();
+    return next < bufferEnd_ && (*next == ',' || *next == closer);
   }
 
   TableSaxHandler& handler_;

@@ -5,9 +5,11 @@
 //
 // The first byte chooses the size of the library's pieces (from one byte,
 // so that every boundary between elements is a boundary between pieces, to
-// the default); the second how the rest is placed: as the body, or as rows
-// of a top array around it, or nested a few hundred levels deep in a row
-// (so that the depth limits are reached from small inputs).
+// the default); the second how the rest is placed: as the body, as rows of
+// a top array around it, nested a few hundred levels deep in a row (so that
+// the depth limits are reached from small inputs), or as a value, a key or
+// a string's text in rows (so that most inputs make JSON that the library
+// reads itself, its tokens from the fuzzer).
 #include <cstdint>
 #include <string>
 
@@ -28,7 +30,7 @@ size_t PieceBytes(FuzzInput& input) {
 }
 
 std::string Body(FuzzInput& input) {
-  const uint32_t placement = input.choose(6);
+  const uint32_t placement = input.choose(9);
   const size_t levels = size_t{input.choose(256)} * 3;
   const std::string payload(input.rest());
   switch (placement) {
@@ -38,6 +40,12 @@ std::string Body(FuzzInput& input) {
       return "[" + payload + "]";
     case 3:
       return "[{\"a\":" + std::string(levels, '[') + payload + std::string(levels, ']') + "}]";
+    case 4:
+      return "[{\"a\":1},{\"v\":" + payload + "},{\"v\":" + payload + ",\"w\":[" + payload + "]}]";
+    case 5:
+      return "[{\"" + payload + "\":1,\"b\":2},{\"b\":3,\"" + payload + "\":4}]";
+    case 6:
+      return "[{\"s\":\"" + payload + "\"},{\"s\":[\"" + payload + "\"]}]";
     default:
       return payload;  // most inputs
   }

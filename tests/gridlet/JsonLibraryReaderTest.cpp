@@ -105,21 +105,22 @@ TEST_P(LeftToTheOwnReader, AnswersAsTheOwnReader) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Bodies, LeftToTheOwnReader,
-                         testing::Values(LeftCase{"AnObjectAtTheTop", "{\"items\":[{\"a\":1}]}"},
-                                         LeftCase{"AnEmptyArray", "[ ]"},
-                                         LeftCase{"ATrailingComma", "[{\"a\":1},]"},
-                                         LeftCase{"AMissingComma", "[{\"a\":1} {\"b\":2}]"},
-                                         LeftCase{"AnUnpairedSurrogate", "[{\"a\":\"\\ud800\"}]"},
-                                         LeftCase{"AControlCharacter", "[{\"a\":\"\x01\"}]"},
-                                         LeftCase{"InvalidUtf8", "[{\"a\":\"\xC3\"}]"},
-                                         LeftCase{"ALeadingZero", "[{\"a\":01}]"},
-                                         LeftCase{"ABareWord", "[{\"a\":nul}]"},
-                                         LeftCase{"TrailingBytes", "[{\"a\":1}] x"},
-                                         LeftCase{"Truncated", "[{\"a\":1},{\"b\":"}),
-                         [](const testing::TestParamInfo<LeftCase>& param) {
-                           return std::string(param.param.name);
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Bodies, LeftToTheOwnReader,
+    testing::Values(
+        LeftCase{"AnObjectAtTheTop", "{\"items\":[{\"a\":1}]}"}, LeftCase{"AnEmptyArray", "[ ]"},
+        LeftCase{"ATrailingComma", "[{\"a\":1},]"},
+        LeftCase{"AMissingComma", "[{\"a\":1} {\"b\":2}]"},
+        LeftCase{"AnUnpairedSurrogate", "[{\"a\":\"\\ud800\"}]"},
+        LeftCase{"AControlCharacter", "[{\"a\":\"\x01\"}]"},
+        LeftCase{"InvalidUtf8", "[{\"a\":\"\xC3\"}]"}, LeftCase{"ALeadingZero", "[{\"a\":01}]"},
+        // simdjson would skip what follows a value it was not
+        // asked to read up to the next ',' or '}'.
+        LeftCase{"AColonAfterAValue", "[{\"s\":\"a\":\\\"~\"},{\"s\":[\"a\":\\\"~\"]}]"},
+        LeftCase{"ATokenAfterAValue", "[{\"s\":1 2},{\"s\":[1] x}]"},
+        LeftCase{"ABareWord", "[{\"a\":nul}]"}, LeftCase{"TrailingBytes", "[{\"a\":1}] x"},
+        LeftCase{"Truncated", "[{\"a\":1},{\"b\":"}),
+    [](const testing::TestParamInfo<LeftCase>& param) { return std::string(param.param.name); });
 
 }  // namespace
 }  // namespace RESTClient::gridlet
