@@ -43,6 +43,20 @@ std::string ProgramFor(const fs::path& folder) {
 
 class RestclientFailure : public ::testing::Test {
  protected:
+  // Each case, run against the server, fails as it says, prints nothing on
+  // stdout, and nothing reaches the server.
+  template <size_t N>
+  void ExpectRefusedBeforeSending(const FailureCase (&cases)[N]) {
+    for (const FailureCase& c : cases) {
+      std::vector<std::string> arguments = c.arguments;
+      arguments.push_back(server.url("/"));
+      const ProgramResult result = RunRestclient(arguments);
+      ExpectFailure(c, result);
+      EXPECT_EQ(result.out, "");
+    }
+    EXPECT_EQ(server.requestCount(), 0u);
+  }
+
   LoopbackServer server;
 };
 
@@ -60,14 +74,7 @@ TEST_F(RestclientFailure, RefusedHeaderIsAUsageErrorAndSendsNothing) {
       {{"-H", "Bad Name: 1"}, 2, "-H 'Bad Name: 1' refused: -106"},
       {{"-H", "X-Bad : 1"}, 2, "-H 'X-Bad : 1' refused: -106"},
   };
-  for (const FailureCase& c : cases) {
-    std::vector<std::string> arguments = c.arguments;
-    arguments.push_back(server.url("/"));
-    const ProgramResult result = RunRestclient(arguments);
-    ExpectFailure(c, result);
-    EXPECT_EQ(result.out, "");
-  }
-  EXPECT_EQ(server.requestCount(), 0u);
+  ExpectRefusedBeforeSending(cases);
 }
 
 // A method that is no HTTP token, and HEAD with a body, never go out.
@@ -92,14 +99,7 @@ TEST_F(RestclientFailure, ABadMethodOrAHeadWithABodyIsAUsageErrorAndSendsNothing
        2,
        "-X HEAD asks for the head alone and sends no body; --submit" + noBody},
   };
-  for (const FailureCase& c : cases) {
-    std::vector<std::string> arguments = c.arguments;
-    arguments.push_back(server.url("/"));
-    const ProgramResult result = RunRestclient(arguments);
-    ExpectFailure(c, result);
-    EXPECT_EQ(result.out, "");
-  }
-  EXPECT_EQ(server.requestCount(), 0u);
+  ExpectRefusedBeforeSending(cases);
   // A method of other token characters goes out as given; HEAD without a
   // body too.
   for (const char* method : {"M-SEARCH", "HEAD", "x~y"}) {
@@ -276,14 +276,7 @@ TEST_F(RestclientFailure, ModuleThatCannotBeLoadedExitsWith5) {
            "scripts/build, or give its path with --module PATH)\n"},
 #endif
   };
-  for (const FailureCase& c : cases) {
-    std::vector<std::string> arguments = c.arguments;
-    arguments.push_back(server.url("/"));
-    const ProgramResult result = RunRestclient(arguments);
-    ExpectFailure(c, result);
-    EXPECT_EQ(result.out, "");
-  }
-  EXPECT_EQ(server.requestCount(), 0u);
+  ExpectRefusedBeforeSending(cases);
 }
 
 TEST_F(RestclientFailure, ModuleWithoutItsTransportExitsWith5) {
