@@ -1,7 +1,7 @@
 #include "ClientAuthentication.h"
 
-#include "Base64.h"
 #include "restclient/OAuthFailure.h"
+#include "text/Base64Encode.h"
 
 namespace RESTClient::oauth {
 
@@ -20,8 +20,8 @@ int32_t ApplyClientAuthentication(const TokenRequestFields& fields,
     return 1;
   }
   // RFC 6749 2.3.1: id and secret are form-encoded before they are joined.
-  authorization = "Basic " + Base64Encode(FormEncode(*fields.clientId) + ':' +
-                                          FormEncode(*fields.clientSecret));
+  authorization = "Basic " + text::Base64Encode(FormEncode(*fields.clientId) + ':' +
+                                                FormEncode(*fields.clientSecret));
   return 1;
 }
 

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "Base64Encoding.h"
+#include "text/Base64Encode.h"
 
 namespace RESTClient::host {
 
@@ -10,7 +10,7 @@ std::string BasicAuthorization(std::string_view user, std::string_view password)
   std::string pair(user);
   pair += ':';
   pair += password;
-  return "Basic " + Base64(pair);
+  return "Basic " + text::Base64Encode(pair);
 }
 
 bool HoldsControlCharacter(std::string_view text) {

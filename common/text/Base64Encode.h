@@ -1,10 +1,15 @@
-#include "Base64Encoding.h"
+// Base64 in the standard alphabet with padding (RFC 4648 section 4), as
+// HTTP Basic credentials take it (RFC 7617).
+#pragma once
 
 #include <cstdint>
+#include <string>
+#include <string_view>
 
-namespace RESTClient::host {
+namespace RESTClient::text {
 
-std::string Base64(std::string_view bytes) {
+// May throw std::bad_alloc.
+inline std::string Base64Encode(std::string_view bytes) {
   static constexpr char kAlphabet[] =
       "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
   std::string out;
@@ -23,4 +28,4 @@ std::string Base64(std::string_view bytes) {
   return out;
 }
 
-}  // namespace RESTClient::host
+}  // namespace RESTClient::text
