@@ -97,6 +97,21 @@ std::string MaskedUrl(std::string_view url) {
   return out;
 }
 
+void TraceFile::Append(std::string_view word, std::string_view text) const noexcept {
+  if (path_.empty()) return;
+  try {
+    const std::string line = FormatFact(word, text);
+    // One write of the whole line in append mode: lines of several writers
+    // do not interleave.
+    std::FILE* file = OpenForAppend();
+    if (file == nullptr) return;
+    std::fwrite(line.data(), 1, line.size(), file);
+    std::fclose(file);
+  } catch (...) {
+    // Without memory the fact is lost; the exchange goes on.
+  }
+}
+
 void TraceFile::AppendRedirect(int32_t status, std::string_view url) const noexcept {
   if (!enabled()) return;
   try {

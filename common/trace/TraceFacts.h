@@ -16,6 +16,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -83,6 +84,10 @@ class TraceFile {
   void AppendRedirect(int32_t status, std::string_view url) const noexcept;
 
  private:
+  // The file opened to append, in binary mode (the system's call for the
+  // name's form); null when it cannot be opened.
+  std::FILE* OpenForAppend() const noexcept;
+
   // The file's name in the system's form: UTF-8 bytes (POSIX), UTF-16
   // units (Windows).
 #ifdef _WIN32

@@ -30,17 +30,8 @@ TraceFile TraceFile::FromEnvironment() noexcept {
   return file;
 }
 
-void TraceFile::Append(std::string_view word, std::string_view text) const noexcept {
-  if (path_.empty()) return;
-  try {
-    const std::string line = FormatFact(word, text);
-    std::FILE* file = _wfopen(path_.c_str(), L"ab");
-    if (file == nullptr) return;
-    std::fwrite(line.data(), 1, line.size(), file);
-    std::fclose(file);
-  } catch (...) {
-    // Without memory the fact is lost; the exchange goes on.
-  }
+std::FILE* TraceFile::OpenForAppend() const noexcept {
+  return _wfopen(path_.c_str(), L"ab");
 }
 
 }  // namespace RESTClient::trace
