@@ -1,8 +1,10 @@
 // Measures several ways of making the same request in one run, so that the
 // machine's ups and downs fall on all of them alike: in each round every
 // side makes one block of requests in turn (the order rotates from round to
-// round), and the time of each block is kept. A speed ratio of two sides is
-// the median of their per-round ratios.
+// round), and the time of each block is kept: the wall-clock time and the
+// CPU time of the thread that makes the requests (CLOCK_THREAD_CPUTIME_ID),
+// which leaves out what the server and the rest of the machine do. A speed
+// ratio of two sides is the median of their per-round ratios.
 #pragma once
 
 #include <chrono>
@@ -16,9 +18,12 @@ namespace RESTClient::bench {
 
 struct Side {
   std::string name;
-  std::function<bool()> request;     // one request; false when it failed
-  std::vector<double> blockSeconds;  // one per round
+  std::function<bool()> request;        // one request; false when it failed
+  std::vector<double> blockSeconds;     // wall-clock, one per round
+  std::vector<double> blockCpuSeconds;  // the requesting thread's CPU, one per round
 };
+
+enum class Measure { kWall, kCpu };
 
 struct RoundsResult {
   bool complete = false;  // every block of every round ran without a failure
@@ -34,7 +39,8 @@ RoundsResult RunPairedRounds(std::vector<Side>& sides, size_t rounds, size_t blo
 std::optional<double> Median(std::vector<double> values);
 
 // How many times faster `ours` is than `reference`: the median over the
-// rounds of reference's block time / ours.
-std::optional<double> MedianSpeedRatio(const Side& ours, const Side& reference);
+// rounds of reference's block time / ours, in wall-clock or CPU time.
+std::optional<double> MedianSpeedRatio(const Side& ours, const Side& reference,
+                                       Measure measure = Measure::kWall);
 
 }  // namespace RESTClient::bench

@@ -1,9 +1,10 @@
 // bench_sends: sequential small GETs against the loopback server, the
 // module's SendRequestWithoutBody (one client, reused, so its transport
 // keeps the connection alive) against libcurl used directly with one reused
-// easy handle. Every side makes 20000 requests for the same 60-byte text
+// easy handle. Every side makes 60000 requests for the same 60-byte text
 // response, in rounds of 1000 that alternate between the sides, and the
-// ratios are medians over the rounds. A third side, the module again with a
+// ratios are medians over the rounds, of the wall-clock time and of the
+// client thread's CPU time. A third side, the module again with a
 // response that names its charset, shows the cost of the charset path; a
 // fourth, AuthorizedSendNoBody with a token request whose token is cached
 // (then GetResponseText), the cost of a cached token against the plain send;
@@ -11,8 +12,9 @@
 // SetBearerToken, so that the fourth's cost without the line's own (its
 // bytes on the wire and in the server) shows too.
 //
-// Usage: bench_sends (no arguments). Pinning it to one CPU (taskset -c 3
-// bench_sends) steadies the figures and weighs CPU work more.
+// Usage: bench_sends (no arguments). Given two CPUs or more (taskset -c 2,3
+// bench_sends), the server runs on the first and the client on the second
+// (CpuPlacement.h).
 #include <curl/curl.h>
 
 #include <cstdio>
@@ -24,6 +26,7 @@
 #include <vector>
 
 #include "BoundedServer.h"
+#include "CpuPlacement.h"
 #include "CurlReference.h"
 #include "ModuleClient.h"
 #include "PairedRounds.h"
@@ -33,14 +36,13 @@
 namespace RESTClient::bench {
 namespace {
 
-constexpr size_t kRounds = 20;
+constexpr size_t kRounds = 60;
 constexpr size_t kBlockSize = 1000;  // requests per side and round
 constexpr size_t kRequestsPerSide = kRounds * kBlockSize;
-static_assert(kRequestsPerSide == 20000);
 constexpr size_t kSides = 5;
 // The measured requests and the few of the checks before them.
 constexpr size_t kRequestBudget = kSides * kRequestsPerSide + 16;
-// A run takes well under a minute; the rounds stop at the time limit, the
+// A run takes about fifteen seconds; the rounds stop at the time limit, the
 // server a little later whatever happens.
 constexpr std::chrono::seconds kTimeLimit{100};
 constexpr std::chrono::seconds kServerLifetime{120};
@@ -141,27 +143,47 @@ std::optional<double> RequestsPerSecond(const Side& side) {
   return Rate(static_cast<double>(kBlockSize), Median(side.blockSeconds));
 }
 
-void PrintSummary(const std::vector<Side>& sides, uint32_t connections) {
+// The side's requests/s (wall-clock) and its client CPU time per request.
+void PrintSide(std::string_view label, const Side& side) {
+  PrintRate(label, RequestsPerSecond(side), "requests/s");
+  const std::optional<double> cpu = Median(side.blockCpuSeconds);
+  std::printf("  %*s client CPU %.2f us/request\n", 44, "",
+              cpu ? *cpu * 1e6 / static_cast<double>(kBlockSize) : 0.0);
+}
+
+// Both ratios of two sides; the target, where there is one, is judged on
+// the client CPU time.
+void PrintRatios(const std::string& label, const Side& ours, const Side& reference,
+                 double target = 0) {
+  PrintRatio(label + ", wall-clock", MedianSpeedRatio(ours, reference, Measure::kWall));
+  PrintRatio(label + ", client CPU", MedianSpeedRatio(ours, reference, Measure::kCpu), target);
+}
+
+void PrintSummary(const std::vector<Side>& sides, uint32_t connections,
+                  const CpuPlacement& placement) {
   const Side& reference = sides[0];
   const Side& module = sides[1];
   const Side& moduleWithCharset = sides[2];
   const Side& authorized = sides[3];
   const Side& withBearer = sides[4];
-  PrintHeading("bench_sends: 20000 sequential GETs per side, 60-byte text response, keep-alive");
+  PrintHeading("bench_sends: sequential GETs, 60-byte text response, keep-alive");
   std::printf("  %zu rounds of %zu requests per side, alternating; medians over the rounds\n",
               kRounds, kBlockSize);
-  PrintRate("raw libcurl, one easy handle", RequestsPerSecond(reference), "requests/s");
-  PrintRate("module SendRequestWithoutBody", RequestsPerSecond(module), "requests/s");
-  PrintRatio("ratio module / raw libcurl", MedianSpeedRatio(module, reference), 0.97);
-  PrintRate("module, response naming charset=utf-8", RequestsPerSecond(moduleWithCharset),
-            "requests/s");
-  PrintRatio("ratio module (charset=utf-8) / raw libcurl",
-             MedianSpeedRatio(moduleWithCharset, reference));
-  PrintRate("module AuthorizedSendNoBody, cached token", RequestsPerSecond(authorized),
-            "requests/s");
-  PrintRatio("ratio cached token / plain send", MedianSpeedRatio(authorized, module), 0.97);
-  PrintRate("module, the same line by SetBearerToken", RequestsPerSecond(withBearer), "requests/s");
-  PrintRatio("ratio cached token / same line set once", MedianSpeedRatio(authorized, withBearer));
+  if (placement.serverCpu() && placement.clientCpu()) {
+    std::printf("  server threads on CPU %d, client on CPU %d\n", *placement.serverCpu(),
+                *placement.clientCpu());
+  } else {
+    std::printf("  server and client share the CPU they were given\n");
+  }
+  PrintSide("raw libcurl, one easy handle", reference);
+  PrintSide("module SendRequestWithoutBody", module);
+  PrintSide("module, response naming charset=utf-8", moduleWithCharset);
+  PrintSide("module AuthorizedSendNoBody, cached token", authorized);
+  PrintSide("module, the same line by SetBearerToken", withBearer);
+  PrintRatios("module / raw libcurl", module, reference, 0.97);
+  PrintRatios("charset=utf-8 / raw libcurl", moduleWithCharset, reference);
+  PrintRatios("cached token / plain send", authorized, module, 0.97);
+  PrintRatios("cached token / same line set once", authorized, withBearer);
   std::printf(
       "  connections opened: %u (one per side and one for the token when keep-alive holds)\n",
       connections);
@@ -181,9 +203,13 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "libcurl cannot be set up\n");
     return 1;
   }
+  const CpuPlacement placement;
   int status = 1;
   {
+    // The server's threads start on its CPU; the client moves to its own.
+    placement.BindForServer();
     BoundedServer server(Responses(), kRequestBudget, kServerLifetime);
+    placement.BindForClient();
     CurlReference reference(server.url(kPlainPath));
     ModuleClient module(server.url(kPlainPath));
     ModuleClient moduleWithCharset(server.url(kCharsetPath));
@@ -193,14 +219,14 @@ int main(int argc, char** argv) {
     if (CheckSides(server, reference, module, moduleWithCharset, authorized, tokenRequest,
                    withBearer)) {
       std::vector<Side> sides;
-      sides.push_back({"raw libcurl", [&] { return reference.Get(); }, {}});
-      sides.push_back({"module", [&] { return module.Get(); }, {}});
-      sides.push_back({"module charset=utf-8", [&] { return moduleWithCharset.Get(); }, {}});
+      sides.push_back({"raw libcurl", [&] { return reference.Get(); }, {}, {}});
+      sides.push_back({"module", [&] { return module.Get(); }, {}, {}});
+      sides.push_back({"module charset=utf-8", [&] { return moduleWithCharset.Get(); }, {}, {}});
       sides.push_back(
-          {"module cached token", [&] { return authorized.AuthorizedGet(&tokenRequest); }, {}});
-      sides.push_back({"module bearer line", [&] { return withBearer.Get(); }, {}});
+          {"module cached token", [&] { return authorized.AuthorizedGet(&tokenRequest); }, {}, {}});
+      sides.push_back({"module bearer line", [&] { return withBearer.Get(); }, {}, {}});
       const RoundsResult result = RunPairedRounds(sides, kRounds, kBlockSize, kTimeLimit);
-      PrintSummary(sides, server.connectionsAccepted());
+      PrintSummary(sides, server.connectionsAccepted(), placement);
       if (result.complete) {
         status = 0;
       } else {
