@@ -238,6 +238,11 @@ TEST_F(ResponseBody, ASendWithoutAPlaceForTheTextGivesTheSameStatus) {
       {"declared UTF-16, nothing produced", "\xFF\xFE", u"text/plain; charset=UTF-16",
        kStatusConversionFailed},
       {"an unknown charset", "a", u"text/plain; charset=no-such-charset", kStatusInvalidCharset},
+      // Names that only begin like UTF-8's: a letter past ASCII, a long one.
+      {"utf-8 and a Latin letter", "a", u"text/plain; charset=utf-8\u00E9", kStatusInvalidCharset},
+      {"utf-8 and forty letters", "a",
+       u"text/plain; charset=utf-8xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx", kStatusInvalidCharset},
+      {"UTF8 without its hyphen", "a\xFF", u"text/plain; charset=UTF8", 1},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);

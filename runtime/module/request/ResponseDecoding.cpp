@@ -20,8 +20,21 @@ namespace {
 constexpr char16_t kHostTextCharset[] = u"UTF-16LE";
 
 // Whether the conversion to the host's text would read `charset` as UTF-8
-// (the name narrowed as ConvertBody narrows it).
+// (the name narrowed as ConvertBody narrows it). A short ASCII name, what
+// every response declares, narrows to the same bytes in any ANSI charset:
+// it is narrowed on the stack, without a block or a code-page lookup.
 bool NamesUtf8(const HostString& charset) noexcept {
+  char ascii[32];
+  if (charset.size() < sizeof(ascii)) {
+    size_t i = 0;
+    for (; i < charset.size() && charset[i] != 0 && charset[i] < 0x80; ++i) {
+      ascii[i] = static_cast<char>(charset[i]);
+    }
+    if (i == charset.size()) {
+      ascii[i] = 0;
+      return platform::IsUtf8Charset(ascii);
+    }
+  }
   char* name = ToAnsiText(charset.c_str());
   const bool utf8 = name != nullptr && platform::IsUtf8Charset(name);
   ShrRelease(name);
