@@ -1,7 +1,7 @@
 // The connections that the requests of one transport object keep alive for
 // each other. Every request runs on an easy handle of its own (libcurl 7.88
 // reads freed memory when a reused handle meets a response whose first
-// header line is folded); the handles share a connection cache, the DNS
+// header line is folded, curl_easy_reset or not); the handles share a connection cache, the DNS
 // cache and the TLS sessions through a curl_share, so a connection still
 // serves one request after the other. They run on one multi handle kept
 // for the object's life: curl_easy_perform would make and end a multi
