@@ -12,15 +12,14 @@ CRestClient* CRestClient::Create() noexcept {
   void* block = ShrAllocate(static_cast<uint32_t>(sizeof(CRestClient)));
   if (block == nullptr) return nullptr;
   auto* client = new (block) CRestClient();
-  client->LoadComponents();
+  client->LoadTransport();
   return client;
 }
 
-void CRestClient::LoadComponents() noexcept {
-  dataBound.Load();
-
+void CRestClient::LoadTransport() noexcept {
   // The transport module is loaded once per process; each client makes its
-  // own transport object from it.
+  // own transport object from it. The data-bound object component waits
+  // for the client's first import or submission (DataBoundBridge).
   const platform::HMODULE module = LoadCheckedModule(TransportModule(), kTransportModuleName);
   const auto createHttpClient = FindEntry<CreateHttpClientFunction>(module, "CreateHttpClient");
   if (createHttpClient == nullptr) return;

@@ -98,7 +98,7 @@ class CRestClient final : public IRestClient {
   CRestClient(const CRestClient&) = delete;
   CRestClient& operator=(const CRestClient&) = delete;
 
-  void LoadComponents() noexcept;
+  void LoadTransport() noexcept;
   // Only called on a client with a transport.
   HeaderEditor Headers() noexcept { return HeaderEditor(*transport); }
   // SetBearerToken and SetBearerToken2; they differ in the status of an

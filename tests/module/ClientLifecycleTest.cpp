@@ -14,11 +14,18 @@ WideString Wide(const char16_t* text) {
   return WideString(text);
 }
 
+// The component only ever passes the object on; the client never reads it.
+IDataBoundObject* const kObject = reinterpret_cast<IDataBoundObject*>(0x1000);
+const uint8_t kBytes[] = {'[', ']'};
+const WideString kUrl{u"http://h/items"};
+
 class ClientLifecycle : public ModuleFixture {
  protected:
   // Construction must not register the fakes before a test has set the
   // switches of World(); these tests register them themselves.
   void SetUp() override { World().events.clear(); }
+
+  const char16_t* out = nullptr;
 };
 
 TEST_F(ClientLifecycle, LoadingTheModuleAsksNoModuleCheck) {
@@ -42,7 +49,7 @@ TEST_F(ClientLifecycle, RefusedTransportLeavesAClientThatAnswersFailure) {
   ShrRefuseModule(u"TQHTTPCLIENT190.DLL");
   IRestClient* client = CreateRestClient();
   ASSERT_NE(client, nullptr);
-  EXPECT_EQ(World().events, (Events{"gridlet.load"}));
+  EXPECT_EQ(World().events, Events{});
   EXPECT_EQ(ModuleChecksByTests(), 1u);
 
   const WideString name = Wide(u"Accept");
@@ -63,7 +70,7 @@ TEST_F(ClientLifecycle, RefusedTransportLeavesAClientThatAnswersFailure) {
   EXPECT_EQ(client->SetBearerToken2(nullptr), kStatusFailed);
   EXPECT_EQ(client->AuthorizedSendNoBody(u"GET", u"http://127.0.0.1:1/", nullptr), kStatusFailed);
   client->Destroy();
-  EXPECT_EQ(World().events, (Events{"gridlet.load", "gridlet.free"}));
+  EXPECT_EQ(World().events, Events{});
 
   // A refusal loads nothing, so the next client asks again; once the check
   // agrees, that client has a transport.
@@ -80,7 +87,7 @@ TEST_F(ClientLifecycle, TransportModuleWithoutFactoryEntry) {
   RegisterFakeModules();
   IRestClient* client = CreateRestClient();
   ASSERT_NE(client, nullptr);
-  EXPECT_EQ(World().events, (Events{"gridlet.load", "transport.load"}));
+  EXPECT_EQ(World().events, (Events{"transport.load"}));
   EXPECT_EQ(client->ClearRequestHeaders(), kStatusFailed);
   EXPECT_EQ(client->GetResponseStatusCode(), kStatusNothing);
   client->Destroy();
@@ -94,6 +101,8 @@ TEST_F(ClientLifecycle, FactoryThatMakesNoTransport) {
   ASSERT_NE(client, nullptr);
   EXPECT_EQ(client->ClearRequestHeaders(), kStatusFailed);
   EXPECT_EQ(client->GetResponseHeaders(), u"");
+  // An import needs no transport; what it loaded goes with the client.
+  EXPECT_EQ(client->ImportData(kObject, kBytes, 2), World().importResult);
   client->Destroy();
   EXPECT_EQ(World().events.back(), "gridlet.free");
 }
@@ -105,8 +114,11 @@ TEST_F(ClientLifecycle, SecondClientReusesTheLoadedTransportModule) {
   IRestClient* second = CreateRestClient();
   EXPECT_EQ(ModuleChecksByTests(), 1u);
   EXPECT_EQ(platform::GetRegisteredModuleStats(u"tqhttpclient190.dll").loads, 1u);
-  EXPECT_EQ(platform::GetRegisteredModuleStats(u"tqgridlet190.dll").loads, 2u);
   ASSERT_EQ(World().transports.size(), 2u);
+  // Each client loads the data-bound object component for itself.
+  EXPECT_EQ(first->ImportData(kObject, kBytes, 2), World().importResult);
+  EXPECT_EQ(second->ImportData(kObject, kBytes, 2), World().importResult);
+  EXPECT_EQ(platform::GetRegisteredModuleStats(u"tqgridlet190.dll").loads, 2u);
 
   // Each client drives its own transport object.
   FakeTransport& secondTransport = *World().transports[1];
@@ -126,9 +138,58 @@ TEST_F(ClientLifecycle, SecondClientReusesTheLoadedTransportModule) {
 TEST_F(ClientLifecycle, DestroyReleasesTransportBeforeTheDataBoundComponent) {
   RegisterFakeModules();
   IRestClient* client = CreateRestClient();
+  EXPECT_EQ(client->ImportData(kObject, kBytes, 2), World().importResult);
   World().events.clear();
   client->Destroy();
-  EXPECT_EQ(World().events, (Events{"transport.destroy", "gridlet.free"}));
+  EXPECT_EQ(World().events, (Events{"import.release", "transport.destroy", "gridlet.free"}));
+}
+
+TEST_F(ClientLifecycle, TheDataBoundComponentLoadsAtTheFirstImportOrSubmission) {
+  RegisterFakeModules();
+  const auto gridlet = [] { return platform::GetRegisteredModuleStats(u"tqgridlet190.dll"); };
+  const uint32_t loads = gridlet().loads;
+  const uint32_t frees = gridlet().frees;
+  FakeDelegate delegate;
+  IRestClient* plain = CreateRestClient();
+  IRestClient* client = CreateRestClient();
+  // Neither making a client nor a plain send loads it.
+  EXPECT_EQ(client->SendRequestWithoutBody(u"GET", u"http://h/items", &out), kStatusSuccess);
+  EXPECT_EQ(gridlet().loads, loads);
+  plain->Destroy();
+  EXPECT_EQ(gridlet().frees, frees);
+
+  client->SetDelegate(&delegate);
+  EXPECT_EQ(client->SubmitDataB(kUrl, &out, kObject, 1, 2), kStatusSuccess);
+  EXPECT_EQ(gridlet().loads, loads + 1);
+  // Later imports and submissions use the same load.
+  EXPECT_EQ(client->ImportData(kObject, kBytes, 2), World().importResult);
+  EXPECT_EQ(client->SubmitDataB(kUrl, &out, kObject, 1, 2), kStatusSuccess);
+  EXPECT_EQ(gridlet().loads, loads + 1);
+  client->Destroy();
+  EXPECT_EQ(gridlet().frees, frees + 1);
+}
+
+TEST_F(ClientLifecycle, ADataBoundComponentWithoutFactoryFailsEachImportAndSubmission) {
+  REQUIRE_FRESH_PROCESS();
+  World().registerGridletEntry = false;
+  RegisterFakeModules();
+  FakeDelegate delegate;
+  IRestClient* client = CreateRestClient();
+  ASSERT_NE(client, nullptr);
+  // The client is made and sends as any other.
+  EXPECT_EQ(client->ClearRequestHeaders(), kStatusSuccess);
+  EXPECT_EQ(client->SendRequestWithoutBody(u"GET", u"http://h/items", &out), kStatusSuccess);
+  client->SetDelegate(&delegate);
+  for (int round = 0; round < 2; ++round) {
+    EXPECT_EQ(client->ImportData(kObject, kBytes, 2), kStatusFailed);
+    EXPECT_EQ(client->ImportData2(kObject, kBytes, 2), kStatusFailed);
+    EXPECT_EQ(client->SubmitDataA(kUrl, &out, kObject, 1, 2, 3, 4, 5), kStatusNoExportText);
+  }
+  EXPECT_EQ(delegate.calls, std::vector<std::string>{});
+  // It was looked for once, at the first import, and goes with the client.
+  EXPECT_EQ(platform::GetRegisteredModuleStats(u"tqgridlet190.dll").loads, 1u);
+  client->Destroy();
+  EXPECT_EQ(platform::GetRegisteredModuleStats(u"tqgridlet190.dll").frees, 1u);
 }
 
 // What a host does with a client in this test: every operation that

@@ -46,8 +46,8 @@ class DataBoundTransfers : public ModuleFixture {
 TEST_F(DataBoundTransfers, EachImportReplacesTheHeldImportInterface) {
   EXPECT_EQ(client->ImportData(kObject, Bytes("ab"), 2), 7);
   EXPECT_EQ(client->ImportData2(kObject, Bytes("cd"), 2), 7);
-  EXPECT_EQ(World().events, (Events{"gridlet.create.0", "import.Import:ab", "import.release",
-                                    "gridlet.create.0", "import.Import2:cd"}));
+  EXPECT_EQ(World().events, (Events{"gridlet.load", "gridlet.create.0", "import.Import:ab",
+                                    "import.release", "gridlet.create.0", "import.Import2:cd"}));
   // The second interface is held until the client ends, and goes first.
   World().events.clear();
   client->Destroy();
@@ -59,8 +59,8 @@ TEST_F(DataBoundTransfers, AnImportWithoutInterfaceFailsAndHoldsNone) {
   EXPECT_EQ(client->ImportData(kObject, Bytes("ab"), 2), 7);
   World().gridletFactoryReturnsNull = true;
   EXPECT_EQ(client->ImportData(kObject, Bytes("ab"), 2), kStatusFailed);
-  EXPECT_EQ(World().events,
-            (Events{"gridlet.create.0", "import.Import:ab", "import.release", "gridlet.create.0"}));
+  EXPECT_EQ(World().events, (Events{"gridlet.load", "gridlet.create.0", "import.Import:ab",
+                                    "import.release", "gridlet.create.0"}));
   World().events.clear();
   client->Destroy();
   client = nullptr;
@@ -93,7 +93,7 @@ TEST_F(DataBoundTransfers, ASubmissionSendsTheDelegatesTextAndReleasesTheInterfa
   EXPECT_EQ(transport->sentText, u"delegate text");
   EXPECT_EQ(transport->sentEncoding, EncodingUtf8);
   EXPECT_EQ(std::u16string(out), u"created");
-  EXPECT_EQ(World().events, (Events{"gridlet.create.1", "export.release"}));
+  EXPECT_EQ(World().events, (Events{"gridlet.load", "gridlet.create.1", "export.release"}));
 
   // In the request's charset when Content-Type names one.
   transport->lines = {u"Content-Type: application/json; charset=ISO-8859-1"};
@@ -112,7 +112,10 @@ TEST_F(DataBoundTransfers, ASubmissionWithoutTextSendsNothing) {
     delegate.exportText = u"";
     World().events.clear();
     EXPECT_EQ(client->SubmitDataB(url, &out, kObject, 1, 2), kStatusNoExportText);
-    EXPECT_EQ(World().events, (Events{"gridlet.create.1", "export.release"}));
+    // The first submission loads the component.
+    Events expected{"gridlet.create.1", "export.release"};
+    if (nullText) expected.insert(expected.begin(), "gridlet.load");
+    EXPECT_EQ(World().events, expected);
     EXPECT_EQ(client->SubmitObjectText(url, &out, kObject), kStatusNoExportText);
   }
   EXPECT_EQ(transport->calls, Calls{});
@@ -132,7 +135,8 @@ TEST_F(DataBoundTransfers, ASubmissionWithoutExportInterface) {
 TEST_F(DataBoundTransfers, AClientThatIsItsOwnDelegate) {
   client->SetDelegate(client);
   ASSERT_EQ(client->SubmitDataB(url, &out, kObject, 3, 9), 1);
-  EXPECT_EQ(World().events, (Events{"gridlet.create.1", "export.ExportB:3,9", "export.release"}));
+  EXPECT_EQ(World().events,
+            (Events{"gridlet.load", "gridlet.create.1", "export.ExportB:3,9", "export.release"}));
   EXPECT_EQ(transport->sentText, u"exported");
   World().events.clear();
   ASSERT_EQ(client->SubmitDataD(url, &out, kObject, 1, 2, 3, 4, 5, 6), 1);
@@ -159,7 +163,8 @@ TEST_F(DataBoundTransfers, AForwardingDelegateReachesTheClientsOwnOperations) {
   client->SetDelegate(&forwarding);
   ASSERT_EQ(client->SubmitDataC(url, &out, kObject, 1, 2, 3), 1);
   EXPECT_EQ(forwarding.exports, 1);
-  EXPECT_EQ(World().events, (Events{"gridlet.create.1", "export.ExportC:1,2,3", "export.release"}));
+  EXPECT_EQ(World().events,
+            (Events{"gridlet.load", "gridlet.create.1", "export.ExportC:1,2,3", "export.release"}));
   EXPECT_EQ(transport->sentText, u"exported");
   transport->responseBody = "[2]";
   EXPECT_EQ(client->RetrieveGet(kObject, url, nullptr), 7);

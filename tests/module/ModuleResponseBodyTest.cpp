@@ -124,12 +124,13 @@ TEST_F(ResponseBody, EachReadDecompressesAfterFreeingTheLastOutput) {
   std::erase(World().events, "compression.load");
   EXPECT_EQ(World().events, (Events{"extractor.create", "extractor.decompress", "extractor.free",
                                     "extractor.decompress"}));
-  // Destruction frees the held output before the extractor goes.
+  // Destruction frees the held output before the extractor goes; the
+  // data-bound object component was never loaded.
   client->Destroy();
   client = nullptr;
   EXPECT_EQ(World().events, (Events{"extractor.create", "extractor.decompress", "extractor.free",
                                     "extractor.decompress", "transport.destroy", "extractor.free",
-                                    "extractor.release", "gridlet.free"}));
+                                    "extractor.release"}));
 }
 
 TEST_F(ResponseBody, TextWithAGivenOrDetectedEncoding) {

@@ -12,13 +12,17 @@ DataBoundBridge::~DataBoundBridge() {
   if (module_ != nullptr) platform::FreeLibrary(module_);
 }
 
-void DataBoundBridge::Load() noexcept {
+void DataBoundBridge::LoadOnce() noexcept {
+  if (loadTried_) return;
+  loadTried_ = true;
   // The data-bound object component is this client's own and needs no check.
   module_ = platform::LoadLibraryW(kGridletModuleName);
   createInterface_ = FindEntry<CreateGridletInterfaceFunction>(module_, "CreateGridletInterface");
 }
 
 void* DataBoundBridge::MakeInterface(IDataBoundObject* object, int32_t mode) noexcept {
+  // A client that never imports nor submits (a plain send) never maps it.
+  LoadOnce();
   return createInterface_ != nullptr ? createInterface_(object, mode) : nullptr;
 }
 

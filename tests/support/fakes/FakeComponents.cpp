@@ -402,8 +402,9 @@ void RegisterFakeModules() {
     platform::RegisterModule(compression);
   }
   if (World().registerGridletModule) {
-    const platform::ModuleRegistration gridlet{u"tqgridlet190.dll", kGridletSymbols, 1u,
-                                               &RecordLoad,         &RecordFree,     gridletName};
+    const platform::ModuleRegistration gridlet{
+        u"tqgridlet190.dll", kGridletSymbols, World().registerGridletEntry ? 1u : 0u,
+        &RecordLoad,         &RecordFree,     gridletName};
     platform::RegisterModule(gridlet);
   }
 }

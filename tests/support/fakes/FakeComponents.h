@@ -211,6 +211,7 @@ struct FakeWorld {
   bool transportFactoryReturnsNull = false;
   bool registerTransportEntry = true;  // false: the module lacks CreateHttpClient
   bool registerGridletModule = true;
+  bool registerGridletEntry = true;  // false: the module lacks CreateGridletInterface
   // false: the module finds the real compression component on disk.
   bool registerCompressionModule = true;
   int32_t decompressResult = 1;        // what FakeExtractor::Decompress answers
