@@ -16,8 +16,9 @@ namespace escape_detail {
 
 inline constexpr char kHexDigits[] = "0123456789abcdef";
 
-template <typename Char>
-void AppendUnicodeEscape(std::basic_string<Char>& out, char16_t unit) {
+template <typename Text>
+void AppendUnicodeEscape(Text& out, char16_t unit) {
+  using Char = typename Text::value_type;
   const Char escape[6] = {Char('\\'),
                           Char('u'),
                           Char(kHexDigits[(unit >> 12) & 0xF]),
@@ -27,33 +28,37 @@ void AppendUnicodeEscape(std::basic_string<Char>& out, char16_t unit) {
   out.append(escape, 6);
 }
 
-template <typename Char>
-void AppendEscaped(std::basic_string<Char>& out, char16_t unit) {
+// `out` is a std::basic_string or a memory::GrowingArray of characters.
+template <typename Text>
+void AppendEscaped(Text& out, char16_t unit) {
+  using Char = typename Text::value_type;
+  char escaped;
   switch (unit) {
     case u'"':
-      out.append({Char('\\'), Char('"')});
-      return;
     case u'\\':
-      out.append({Char('\\'), Char('\\')});
-      return;
+      escaped = static_cast<char>(unit);
+      break;
     case u'\b':
-      out.append({Char('\\'), Char('b')});
-      return;
+      escaped = 'b';
+      break;
     case u'\f':
-      out.append({Char('\\'), Char('f')});
-      return;
+      escaped = 'f';
+      break;
     case u'\n':
-      out.append({Char('\\'), Char('n')});
-      return;
+      escaped = 'n';
+      break;
     case u'\r':
-      out.append({Char('\\'), Char('r')});
-      return;
+      escaped = 'r';
+      break;
     case u'\t':
-      out.append({Char('\\'), Char('t')});
-      return;
+      escaped = 't';
+      break;
     default:
       AppendUnicodeEscape(out, unit);
+      return;
   }
+  const Char pair[2] = {Char('\\'), Char(escaped)};
+  out.append(pair, 2);
 }
 
 inline bool NeedsEscape(char byte) {
@@ -73,8 +78,10 @@ inline bool IsLowSurrogate(char16_t unit) {
 
 }  // namespace escape_detail
 
-// Appends `text` (valid UTF-8) as a JSON string.
-inline void AppendJsonString(std::string& out, std::string_view text) {
+// Appends `text` (valid UTF-8) as a JSON string to a text of bytes
+// (std::string, memory::GrowingArray<char>).
+template <typename Bytes>
+void AppendJsonString(Bytes& out, std::string_view text) {
   out.push_back('"');
   size_t runStart = 0;
   for (size_t i = 0; i < text.size(); ++i) {

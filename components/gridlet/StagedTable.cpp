@@ -1,14 +1,18 @@
 #include "StagedTable.h"
 
+#include <functional>
 #include <stdexcept>
 
 #include "ImportCaps.h"
+#include "restclient/GridletStatus.h"
 
 namespace RESTClient::gridlet {
 
 namespace {
 
 constexpr uint32_t kNoCell = UINT32_MAX;
+
+static_assert(kGridletMaxColumns <= UINT16_MAX, "a column index fits a cell's 16 bits");
 
 }  // namespace
 
@@ -44,19 +48,38 @@ bool StagedTable::BeginRow() {
   return true;
 }
 
-void StagedTable::EndCell(uint32_t column, int32_t kind) {
-  const size_t length = texts_.size() - cellTextStart_;
-  if (length > UINT32_MAX || cells_.size() >= kNoCell) throw std::length_error("too large");
+void StagedTable::PushCell(uint32_t column, int32_t kind, size_t offset, size_t length,
+                           bool inBody) {
+  if (length > UINT32_MAX || offset > UINT32_MAX || cells_.size() >= kNoCell) {
+    throw std::length_error("too large");
+  }
   uint32_t& latest = latestCellOfColumn_[column];
   if (latest != kNoCell && latest >= RowBegin(RowCount() - 1)) {
     cells_[latest].kind = kSuperseded;  // the same key earlier in this row
     --values_;
   }
   latest = static_cast<uint32_t>(cells_.size());
-  cells_.push_back(Cell{static_cast<uint32_t>(length), column, kind});
+  cells_.push_back(Cell{static_cast<uint32_t>(offset), static_cast<uint32_t>(length),
+                        static_cast<uint16_t>(column), static_cast<int8_t>(kind), inBody});
   ++rowEnds_.back();
   ++values_;
   cellTextStart_ = texts_.size();
+}
+
+void StagedTable::AddCell(uint32_t column, int32_t kind, std::string_view text) {
+  const std::less<const char*> before;
+  const char* const body = body_.data();
+  if (!text.empty() && !before(text.data(), body) &&
+      !before(body + body_.size(), text.data() + text.size())) {
+    PushCell(column, kind, static_cast<size_t>(text.data() - body), text.size(), true);
+    return;
+  }
+  texts_.append(text.data(), text.size());
+  PushCell(column, kind, cellTextStart_, text.size(), false);
+}
+
+void StagedTable::EndCell(uint32_t column, int32_t kind) {
+  PushCell(column, kind, cellTextStart_, texts_.size() - cellTextStart_, false);
 }
 
 void StagedTable::Clear() {

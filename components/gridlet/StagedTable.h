@@ -1,8 +1,11 @@
 // The rows of a parsed body, held by the component until the whole body
 // has been read, so that an invalid body never reaches the data-bound
-// object. Texts are UTF-8 as the parser produced them, one after another
-// in a single buffer in the order of the cells; a cell keeps only its
-// length, its kind and its column.
+// object. Texts are UTF-8 as the parser produced them. A text that stands
+// in the body as it is (a number, a string without escapes) is not copied:
+// its cell points into the body, which outlives the import. The others
+// (strings with escapes, literals, json cells) go one after another into
+// the table's own buffer. A cell keeps where its text is, its length, its
+// kind and its column.
 //
 // A key given twice in one row keeps its last value: the earlier cell is
 // marked superseded (its text stays in the buffer, the loader skips it).
@@ -17,6 +20,8 @@
 #include <unordered_map>
 #include <vector>
 
+#include "memory/GrowingArray.h"
+
 namespace RESTClient::gridlet {
 
 class StagedTable {
@@ -25,9 +30,11 @@ class StagedTable {
   static constexpr int32_t kSuperseded = -1;
 
   struct Cell {
+    uint32_t offset;  // of the text, in the body or in the table's buffer
     uint32_t length;  // bytes of text; null cells have none
-    uint32_t column;
-    int32_t kind;  // kCell..., or kSuperseded
+    uint16_t column;  // below the cap of 4,096 columns
+    int8_t kind;      // kCell..., or kSuperseded
+    bool inBody;      // where `offset` counts from
   };
 
   // What ColumnFor answers when a new column would pass the caps.
@@ -39,18 +46,20 @@ class StagedTable {
 
   // A new row; its cells follow. False beyond the caps.
   bool BeginRow();
-  // Appends a cell to the current row. Its text is what was appended to
+  // Appends a cell to the current row whose text is `text`: viewed where
+  // it lies in the body, copied otherwise.
+  void AddCell(uint32_t column, int32_t kind, std::string_view text);
+  // Appends a cell to the current row whose text is what was appended to
   // Texts() since the last cell ended.
   void EndCell(uint32_t column, int32_t kind);
 
-  // The buffer that cell texts are appended to.
-  std::string& Texts() { return texts_; }
+  // The buffer that the texts of json cells are appended to.
+  using TextBuffer = memory::GrowingArray<char>;
+  TextBuffer& Texts() { return texts_; }
 
+  // The body whose texts the cells may view; Clear keeps it.
+  void SetBody(std::string_view body) { body_ = body; }
   void Clear();
-  // Room for the texts of a body of that many bytes: they never take more
-  // (unescaped strings, compact nested values), so the buffer is never
-  // copied while it grows.
-  void ReserveTexts(size_t bodyLength) { texts_.reserve(bodyLength); }
 
   size_t RowCount() const { return rowEnds_.size(); }
   size_t ColumnCount() const { return columnNames_.size(); }
@@ -61,7 +70,11 @@ class StagedTable {
   size_t RowBegin(size_t row) const { return row == 0 ? 0 : rowEnds_[row - 1]; }
   size_t RowEnd(size_t row) const { return rowEnds_[row]; }
   const Cell& CellAt(size_t index) const { return cells_[index]; }
-  std::string_view AllTexts() const { return texts_; }
+  std::string_view TextOf(const Cell& cell) const {
+    if (cell.length == 0) return {};
+    const char* const base = cell.inBody ? body_.data() : texts_.data();
+    return std::string_view(base + cell.offset, cell.length);
+  }
 
  private:
   struct KeyHash {
@@ -80,9 +93,12 @@ class StagedTable {
   // given twice in a row.
   std::vector<uint32_t> latestCellOfColumn_;
 
-  std::vector<Cell> cells_;
-  std::vector<uint32_t> rowEnds_;  // one past each row's last cell
-  std::string texts_;
+  void PushCell(uint32_t column, int32_t kind, size_t offset, size_t length, bool inBody);
+
+  std::string_view body_;
+  memory::GrowingArray<Cell> cells_;
+  memory::GrowingArray<uint32_t> rowEnds_;  // one past each row's last cell
+  TextBuffer texts_;
   size_t cellTextStart_ = 0;
   size_t values_ = 0;
 };

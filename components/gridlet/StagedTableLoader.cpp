@@ -76,17 +76,13 @@ class Loader {
   }
 
   int32_t WriteRows() {
-    const std::string_view texts = table_.AllTexts();
-    size_t textOffset = 0;
     for (size_t row = 0; row < table_.RowCount(); ++row) {
       const int32_t target = object_.AddRow();
       if (target < 0) return kGridletObjectRefused;
       for (size_t index = table_.RowBegin(row); index < table_.RowEnd(row); ++index) {
         const StagedTable::Cell& cell = table_.CellAt(index);
-        const std::string_view utf8 = texts.substr(textOffset, cell.length);
-        textOffset += cell.length;
         if (cell.kind == StagedTable::kSuperseded) continue;
-        const std::u16string_view text = ConvertUtf8ToUtf16(utf8, scratch_);
+        const std::u16string_view text = ConvertUtf8ToUtf16(table_.TextOf(cell), scratch_);
         if (text.size() > kMaxTextUnits) return kGridletTooLarge;
         if (object_.SetCell(target, columns_[cell.column], cell.kind, text.data(),
                             static_cast<int32_t>(text.size())) != 1) {

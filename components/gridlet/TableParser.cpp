@@ -61,7 +61,7 @@ int32_t ParseWith(const uint8_t* bytes, uint32_t length, StagedTable& table, boo
                   size_t pieceBytes) noexcept {
   return GuardedParse([&]() -> int32_t {
     const std::string_view body(reinterpret_cast<const char*>(bytes), length);
-    table.ReserveTexts(length);
+    table.SetBody(body);
     int32_t status = Parse(body, table, false, library, pieceBytes);
     if (status == 1) status = Parse(body, table, true, library, pieceBytes);
     return status;

@@ -61,15 +61,14 @@ bool TableSaxHandler::Scalar(int32_t kind, std::string_view text) {
       if (!BecomeOneRow()) return false;
       [[fallthrough]];
     case Place::kCell:
-      if (kind != kCellNull) texts_.append(text);  // a null cell has no text
-      table_.EndCell(column_, kind);
+      table_.AddCell(column_, kind, kind == kCellNull ? std::string_view() : text);
       return true;
     case Place::kNested:
       NestedSeparator();
       if (kind == kCellString) {
         AppendJsonString(texts_, text);
       } else {
-        texts_.append(text);
+        texts_.append(text.data(), text.size());
       }
       return true;
   }

@@ -70,7 +70,7 @@ class TableSaxHandler {
   bool Stop(Outcome outcome);
 
   StagedTable& table_;
-  std::string& texts_;
+  StagedTable::TextBuffer& texts_;
   const bool objectIsOneRow_;
   Outcome outcome_ = Outcome::kTable;
 

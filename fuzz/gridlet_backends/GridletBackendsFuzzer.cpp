@@ -66,8 +66,8 @@ void CheckSameTable(const StagedTable& library, const StagedTable& own) {
     FUZZ_CHECK(library.CellAt(cell).length == own.CellAt(cell).length);
     FUZZ_CHECK(library.CellAt(cell).column == own.CellAt(cell).column);
     FUZZ_CHECK(library.CellAt(cell).kind == own.CellAt(cell).kind);
+    FUZZ_CHECK(library.TextOf(library.CellAt(cell)) == own.TextOf(own.CellAt(cell)));
   }
-  FUZZ_CHECK(library.AllTexts() == own.AllTexts());
 }
 
 }  // namespace

@@ -1,7 +1,5 @@
 #include "DataColumn.h"
 
-#include <functional>
-
 #include "restclient/IDataBoundObject.h"
 
 namespace RESTClient {
@@ -53,16 +51,10 @@ void DataColumn::Write(size_t row, int32_t kind, std::u16string_view text) {
       freed = cell.length - text.size();
     } else {
       written.offset = texts_.size();
-      // The text may view this buffer (a cell of this column), which the
-      // reserve may move: find it again by its offset.
-      const char16_t* const buffer = texts_.data();
-      const bool inBuffer = std::less_equal<>()(buffer, text.data()) &&
-                            std::less<>()(text.data(), buffer + texts_.size());
-      const size_t textOffset = inBuffer ? static_cast<size_t>(text.data() - buffer) : 0;
-      texts_.reserve(texts_.size() + text.size() + 1);  // the only step that can throw
-      if (inBuffer) text = std::u16string_view(texts_.data() + textOffset, text.size());
-      texts_.append(text);
-      texts_.push_back(u'\0');
+      // The text may view this buffer (a cell of this column), which
+      // growing may move: the array finds it again. Only the growing can
+      // throw, before anything is written.
+      texts_.append_terminated(text.data(), text.size(), u'\0');
     }
   }
   cell = written;
@@ -79,12 +71,12 @@ void DataColumn::Write(size_t row, int32_t kind, std::u16string_view text) {
 void DataColumn::ReclaimSpace() noexcept {
   if (texts_.size() < kReclaimThreshold || unusedUnits_ * 2 < texts_.size()) return;
   try {
-    std::u16string packed;
+    memory::GrowingArray<char16_t> packed;
     packed.reserve(texts_.size() - unusedUnits_);
     for (CellRef& cell : cells_) {
       if (!KeepsText(cell.kind)) continue;
       const size_t offset = packed.size();
-      packed.append(texts_, cell.offset, cell.length + 1);  // with its NUL
+      packed.append(texts_.data() + cell.offset, cell.length + 1);  // with its NUL
       cell.offset = offset;
     }
     texts_.swap(packed);
@@ -99,8 +91,8 @@ DataColumn::Mark DataColumn::MarkNow() const noexcept {
 }
 
 void DataColumn::RollBack(const Mark& mark) noexcept {
-  cells_.resize(mark.cells);
-  texts_.resize(mark.textUnits);
+  cells_.truncate(mark.cells);
+  texts_.truncate(mark.textUnits);
   unusedUnits_ = mark.unusedUnits;
   type_ = mark.type;
 }

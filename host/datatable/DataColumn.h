@@ -2,14 +2,16 @@
 // all string, number and json cells of the column share one buffer, each
 // followed by a NUL unit, so that a table of many small cells costs one
 // allocation per column rather than one per cell. Null and boolean cells
-// keep no text of their own.
+// keep no text of their own. Cells and texts grow in place
+// (memory/GrowingArray.h): a large table is written into its memory once.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
-#include <vector>
+
+#include "memory/GrowingArray.h"
 
 namespace RESTClient {
 
@@ -61,8 +63,8 @@ class DataColumn {
 
   std::u16string name_;
   int32_t type_;
-  std::vector<CellRef> cells_;
-  std::u16string texts_;
+  memory::GrowingArray<CellRef> cells_;
+  memory::GrowingArray<char16_t> texts_;
   size_t unusedUnits_ = 0;  // of texts_, left by overwritten cells
 };
 

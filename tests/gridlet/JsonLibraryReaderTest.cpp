@@ -30,14 +30,12 @@ std::string Dump(const StagedTable& table) {
   for (size_t column = 0; column < table.ColumnCount(); ++column) {
     out.append(table.ColumnName(column)).push_back('|');
   }
-  size_t offset = 0;
   for (size_t row = 0; row < table.RowCount(); ++row) {
     out.push_back('\n');
     for (size_t cell = table.RowBegin(row); cell < table.RowEnd(row); ++cell) {
       const StagedTable::Cell& value = table.CellAt(cell);
       out += std::to_string(value.column) + ":" + std::to_string(value.kind) + "=";
-      out.append(table.AllTexts().substr(offset, value.length)).push_back(' ');
-      offset += value.length;
+      out.append(table.TextOf(value)).push_back(' ');
     }
   }
   return out;
