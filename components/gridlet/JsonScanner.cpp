@@ -4,6 +4,10 @@
 
 #include "text/Utf8Encode.h"
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace RESTClient::gridlet {
 
 namespace {
@@ -21,6 +25,31 @@ bool IsPlainAscii(uint64_t word) {
   const bool belowSpace = ((word - kEveryByte(0x20)) & ~word & kEveryByte(0x80)) != 0;
   return (word & kEveryByte(0x80)) == 0 && !belowSpace && !hasZero(word ^ kEveryByte('"')) &&
          !hasZero(word ^ kEveryByte('\\'));
+}
+
+// Skips plain bytes of a string sixteen at a time, up to the first byte
+// that ends the plain run, or to fewer than sixteen before the end.
+const uint8_t* SkipPlainBlocks(const uint8_t* at, const uint8_t* end) {
+#if defined(__SSE2__)
+  const __m128i quote = _mm_set1_epi8('"');
+  const __m128i backslash = _mm_set1_epi8('\\');
+  const __m128i lastControl = _mm_set1_epi8(0x1F);
+  while (end - at >= 16) {
+    const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
+    // A control character is one whose unsigned maximum with 0x1F is 0x1F;
+    // a byte that is not ASCII has its top bit set, which the mask takes
+    // from the block itself.
+    const __m128i ending = _mm_or_si128(
+        _mm_or_si128(_mm_cmpeq_epi8(block, quote), _mm_cmpeq_epi8(block, backslash)),
+        _mm_or_si128(_mm_cmpeq_epi8(_mm_max_epu8(block, lastControl), lastControl), block));
+    const auto mask = static_cast<unsigned>(_mm_movemask_epi8(ending));
+    if (mask != 0) return at + __builtin_ctz(mask);
+    at += 16;
+  }
+#else
+  (void)end;
+#endif
+  return at;
 }
 
 bool IsDigit(uint8_t byte) {
@@ -77,6 +106,7 @@ bool JsonScanner::ScanString(std::string_view& value) {
   bool escaped = false;  // the text is being built in unescaped_
   const uint8_t* run = start;
   while (true) {
+    at_ = SkipPlainBlocks(at_, end_);
     while (end_ - at_ >= 8) {
       uint64_t word;
       std::memcpy(&word, at_, sizeof word);

@@ -20,6 +20,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "memory/ChunkedArray.h"
 #include "memory/GrowingArray.h"
 
 namespace RESTClient::gridlet {
@@ -96,8 +97,9 @@ class StagedTable {
   void PushCell(uint32_t column, int32_t kind, size_t offset, size_t length, bool inBody);
 
   std::string_view body_;
-  memory::GrowingArray<Cell> cells_;
-  memory::GrowingArray<uint32_t> rowEnds_;  // one past each row's last cell
+  // Chunks of 2^19 cells of 12 bytes (6 MiB), of 2^20 row ends (4 MiB).
+  memory::ChunkedArray<Cell, 19> cells_;
+  memory::ChunkedArray<uint32_t, 20> rowEnds_;  // one past each row's last cell
   TextBuffer texts_;
   size_t cellTextStart_ = 0;
   size_t values_ = 0;

@@ -1,5 +1,7 @@
 #include "DataColumn.h"
 
+#include <vector>
+
 #include "restclient/IDataBoundObject.h"
 
 namespace RESTClient {
@@ -26,7 +28,7 @@ DataColumn::CellView DataColumn::Cell(size_t row) const {
     case kCellBoolean:
       return {kCellBoolean, cell.length == kTrue.size() ? kTrue : kFalse};
     default:
-      return {cell.kind, std::u16string_view(texts_.data() + cell.offset, cell.length)};
+      return {cell.kind, std::u16string_view(texts_.At(cell.offset), cell.length)};
   }
 }
 
@@ -46,15 +48,14 @@ void DataColumn::Write(size_t row, int32_t kind, std::u16string_view text) {
     if (KeepsText(cell.kind) && text.size() <= cell.length) {
       // Fits where the old text was; the text may be a part of it.
       written.offset = cell.offset;
-      std::char_traits<char16_t>::move(texts_.data() + cell.offset, text.data(), text.size());
-      texts_[cell.offset + text.size()] = u'\0';
+      char16_t* const place = texts_.At(cell.offset);
+      std::char_traits<char16_t>::move(place, text.data(), text.size());
+      place[text.size()] = u'\0';
       freed = cell.length - text.size();
     } else {
-      written.offset = texts_.size();
-      // The text may view this buffer (a cell of this column), which
-      // growing may move: the array finds it again. Only the growing can
-      // throw, before anything is written.
-      texts_.append_terminated(text.data(), text.size(), u'\0');
+      // The text may view these texts; only this step can throw, and then
+      // nothing has changed.
+      written.offset = texts_.Append(text);
     }
   }
   cell = written;
@@ -69,30 +70,36 @@ void DataColumn::Write(size_t row, int32_t kind, std::u16string_view text) {
 }
 
 void DataColumn::ReclaimSpace() noexcept {
-  if (texts_.size() < kReclaimThreshold || unusedUnits_ * 2 < texts_.size()) return;
+  if (texts_.Units() < kReclaimThreshold || unusedUnits_ * 2 < texts_.Units()) return;
   try {
-    memory::GrowingArray<char16_t> packed;
-    packed.reserve(texts_.size() - unusedUnits_);
-    for (CellRef& cell : cells_) {
+    // The texts copied first, the cells pointed at them after: a failure
+    // leaves the column as it was.
+    ColumnTexts packed;
+    std::vector<size_t> places;
+    for (size_t row = 0; row < cells_.size(); ++row) {
+      const CellRef& cell = cells_[row];
       if (!KeepsText(cell.kind)) continue;
-      const size_t offset = packed.size();
-      packed.append(texts_.data() + cell.offset, cell.length + 1);  // with its NUL
-      cell.offset = offset;
+      places.push_back(packed.Append(std::u16string_view(texts_.At(cell.offset), cell.length)));
+    }
+    size_t next = 0;
+    for (size_t row = 0; row < cells_.size(); ++row) {
+      CellRef& cell = cells_[row];
+      if (KeepsText(cell.kind)) cell.offset = places[next++];
     }
     texts_.swap(packed);
     unusedUnits_ = 0;
   } catch (...) {
-    // Only the reserve can fail, before any cell has moved.
+    // No memory for the copy: the space stays taken.
   }
 }
 
 DataColumn::Mark DataColumn::MarkNow() const noexcept {
-  return Mark{cells_.size(), texts_.size(), unusedUnits_, type_};
+  return Mark{cells_.size(), texts_.EndNow(), unusedUnits_, type_};
 }
 
 void DataColumn::RollBack(const Mark& mark) noexcept {
   cells_.truncate(mark.cells);
-  texts_.truncate(mark.textUnits);
+  texts_.Truncate(mark.texts);
   unusedUnits_ = mark.unusedUnits;
   type_ = mark.type;
 }

@@ -1,9 +1,10 @@
 // One column of a DataTable: its name, its type and its cells. The texts of
-// all string, number and json cells of the column share one buffer, each
-// followed by a NUL unit, so that a table of many small cells costs one
-// allocation per column rather than one per cell. Null and boolean cells
-// keep no text of their own. Cells and texts grow in place
-// (memory/GrowingArray.h): a large table is written into its memory once.
+// all string, number and json cells of the column share a few large blocks
+// (ColumnTexts.h), each followed by a NUL unit, so that a table of many
+// small cells costs a few allocations per column rather than one per cell.
+// Null and boolean cells keep no text of their own. Cells and texts are
+// kept in chunks that never move once full (memory/ChunkedArray.h,
+// ColumnTexts.h): a large table is written into its memory once.
 #pragma once
 
 #include <cstddef>
@@ -11,7 +12,8 @@
 #include <string>
 #include <string_view>
 
-#include "memory/GrowingArray.h"
+#include "ColumnTexts.h"
+#include "memory/ChunkedArray.h"
 
 namespace RESTClient {
 
@@ -25,7 +27,7 @@ class DataColumn {
   // Where a column stood, for putting it back (DataTable's loads).
   struct Mark {
     size_t cells;
-    size_t textUnits;
+    ColumnTexts::End texts;
     size_t unusedUnits;
     int32_t type;
   };
@@ -54,7 +56,7 @@ class DataColumn {
 
  private:
   struct CellRef {
-    size_t offset;  // in texts_, for string, number and json cells
+    size_t offset;  // the place in texts_, for string, number and json cells
     uint32_t length;
     int32_t kind;
   };
@@ -63,8 +65,9 @@ class DataColumn {
 
   std::u16string name_;
   int32_t type_;
-  memory::GrowingArray<CellRef> cells_;
-  memory::GrowingArray<char16_t> texts_;
+  // 2^18 cells of 16 bytes: chunks of 4 MiB.
+  memory::ChunkedArray<CellRef, 18> cells_;
+  ColumnTexts texts_;
   size_t unusedUnits_ = 0;  // of texts_, left by overwritten cells
 };
 

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <string>
 
+#include "memory/ChunkedArray.h"
 #include "memory/GrowingArray.h"
 #include "memory/MemoryAdvice.h"
 
@@ -50,6 +51,24 @@ TEST(GrowingArray, PushesTruncatesMovesAndSwaps) {
   uint32_t sum = 0;
   for (const uint32_t value : other) sum += value;
   EXPECT_EQ(sum, 36u);  // 0 + 1 + ... + 8
+}
+
+// Chunks of 16: pushes across chunks, truncations to inside the first,
+// inside a later one and to a chunk's end, then pushes again.
+TEST(ChunkedArray, KeepsItsItemsAcrossChunksAndTruncations) {
+  ChunkedArray<uint32_t, 4> array;
+  uint32_t next = 0;
+  for (const size_t count : {size_t{70}, size_t{5}, size_t{50}, size_t{32}, size_t{0}}) {
+    while (array.size() < 100) array.push_back(next++);
+    array.truncate(count);
+    ASSERT_EQ(array.size(), count);
+    // Each item is still the one pushed at its index this round or before.
+    for (size_t index = 1; index < count; ++index) ASSERT_LT(array[index - 1], array[index]);
+  }
+  for (uint32_t value = 0; value < 40; ++value) array.push_back(value);
+  for (uint32_t value = 0; value < 40; ++value) ASSERT_EQ(array[value], value);
+  array.pop_back();
+  EXPECT_EQ(array.back(), 38u);
 }
 
 }  // namespace
