@@ -10,6 +10,7 @@
 #include <condition_variable>
 #include <cstddef>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <string_view>
@@ -30,6 +31,8 @@ class BoundedServer {
 
   std::string url(std::string_view path) const { return server_.url(path); }
   size_t answered() const noexcept { return answered_.load(); }
+  // The requests for `path` answered so far.
+  size_t answeredFor(std::string_view path) const;
   uint32_t connectionsAccepted() const noexcept { return server_.connectionsAccepted(); }
   // The request line and header lines of the last request, as received.
   std::string lastRequestHead() const { return server_.last().head; }
@@ -41,6 +44,8 @@ class BoundedServer {
   const std::map<std::string, test::ScriptedResponse> responses_;
   const size_t budget_;
   std::atomic<size_t> answered_{0};
+  // Per known path, in the order of responses_.
+  std::unique_ptr<std::atomic<size_t>[]> answeredPerPath_;
 
   std::mutex mutex_;
   std::condition_variable ending_;
