@@ -224,6 +224,69 @@ TEST_F(RequestHeaders, BearerTokensReplaceTheAuthorizationLine) {
   }
 }
 
+// A bearer token leaves the headers alone only when its line is already
+// the block's last line and its only Authorization line, spelt as the
+// transport spells it; anything else is rewritten to the same result as
+// before.
+TEST_F(RequestHeaders, ABearerLineAlreadyInPlaceIsLeftAlone) {
+  struct Case {
+    const char* what;
+    Lines before;
+    const char16_t* token;
+    bool rewritten;
+    Lines after;
+  };
+  const Case cases[] = {
+      {"last line", {u"Accept: a", u"Authorization: Bearer abc"}, u"abc", false, {}},
+      {"only line", {u"Authorization: Bearer abc"}, u"abc", false, {}},
+      {"blanks after the token", {u"Authorization: Bearer abc"}, u"abc 	", false, {}},
+      {"not the last line",
+       {u"Authorization: Bearer abc", u"Accept: a"},
+       u"abc",
+       true,
+       {u"Accept: a", u"Authorization: Bearer abc"}},
+      {"another token",
+       {u"Authorization: Bearer abcd"},
+       u"abc",
+       true,
+       {u"Authorization: Bearer abc"}},
+      {"a longer token",
+       {u"Authorization: Bearer abc"},
+       u"abcd",
+       true,
+       {u"Authorization: Bearer abcd"}},
+      {"spelt in another case",
+       {u"authorization: Bearer abc"},
+       u"abc",
+       true,
+       {u"Authorization: Bearer abc"}},
+      {"an earlier Authorization line",
+       {u"Authorization: Basic x", u"Authorization: Bearer abc"},
+       u"abc",
+       true,
+       {u"Authorization: Bearer abc", u"Authorization: Bearer abc"}},
+      {"the line inside another value",
+       {u"X-Note: Authorization: Bearer abc"},
+       u"abc",
+       true,
+       {u"X-Note: Authorization: Bearer abc", u"Authorization: Bearer abc"}},
+      {"the line's end in another name",
+       {u"X-Authorization: Bearer abc"},
+       u"abc",
+       true,
+       {u"X-Authorization: Bearer abc", u"Authorization: Bearer abc"}},
+  };
+  for (const Case& c : cases) {
+    FakeTransport& transport = Transport();
+    transport.lines = c.before;
+    transport.calls.clear();
+    EXPECT_EQ(client->SetBearerToken(c.token), 1) << c.what;
+    EXPECT_EQ(transport.lines, c.rewritten ? c.after : c.before) << c.what;
+    const bool onlyRead = transport.calls == Calls{"GetRequestHeaderBlock"};
+    EXPECT_EQ(onlyRead, !c.rewritten) << c.what;
+  }
+}
+
 TEST_F(RequestHeaders, RemovingAuthorizationFromNoHeadersChangesNothing) {
   for (bool nullBlock : {false, true}) {
     FakeTransport& transport = Transport();

@@ -7,8 +7,10 @@
 // digested with MD5 into a fixed-size key. Two requests
 // that the authorization server could answer differently never share a
 // cached token.
+#include <bit>
 #include <charconv>
 #include <cstdint>
+#include <cstring>
 #include <string_view>
 
 #include "module/oauth/TokenManager.h"
@@ -96,9 +98,14 @@ class KeyDigest {
       const size_t room = (sizeof(buffer_) - used_) / 2;
       const size_t take = units < room ? units : room;
       uint8_t* out = buffer_ + used_;
-      for (size_t i = 0; i < take; ++i) {
-        out[2 * i] = static_cast<uint8_t>(text[i] & 0xFF);
-        out[2 * i + 1] = static_cast<uint8_t>(text[i] >> 8);
+      if constexpr (std::endian::native == std::endian::little) {
+        // The code units' own bytes are the encoding's.
+        std::memcpy(out, text, 2 * take);
+      } else {
+        for (size_t i = 0; i < take; ++i) {
+          out[2 * i] = static_cast<uint8_t>(text[i] & 0xFF);
+          out[2 * i + 1] = static_cast<uint8_t>(text[i] >> 8);
+        }
       }
       used_ += static_cast<uint32_t>(2 * take);
       size_ += 2 * take;

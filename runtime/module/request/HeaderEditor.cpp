@@ -11,6 +11,7 @@ constexpr std::u16string_view kBearerPrefix = u"Bearer ";
 // The line as the transport's block spells it.
 constexpr std::u16string_view kBearerLinePrefix = u"Authorization: Bearer ";
 constexpr std::u16string_view kBearerLineWithoutToken = u"Authorization: Bearer";
+constexpr std::u16string_view kLineBreak = u"\r\n";
 }  // namespace
 
 HostString HeaderEditor::CopyBlock() {
@@ -54,16 +55,21 @@ std::u16string_view HeaderEditor::ViewBlock() {
 // the block it already is when its first Authorization line is its last
 // line and holds "Bearer " + token as the transport keeps a value (blanks
 // at its end dropped), spelt as the transport spells a line: the edit is
-// skipped, and the transport keeps the header lines it made.
+// skipped, and the transport keeps the header lines it made. The last line
+// is compared first, so that only the lines before it are searched for
+// another Authorization line.
 bool HeaderEditor::EndsWithBearerAuthorization(std::u16string_view token) {
   const std::u16string_view block = ViewBlock();
-  const auto line = FindHeaderLine(block, kAuthorization);
-  if (!line || line->end != block.size()) return false;
   while (!token.empty() && text::IsBlank(token.back())) token.remove_suffix(1);
-  std::u16string_view text = block.substr(line->begin);
-  if (token.empty()) return text == kBearerLineWithoutToken;
-  if (!text.starts_with(kBearerLinePrefix)) return false;
-  return text.substr(kBearerLinePrefix.size()) == token;
+  const std::u16string_view linePrefix =
+      token.empty() ? kBearerLineWithoutToken : kBearerLinePrefix;
+  const size_t lineSize = linePrefix.size() + token.size();
+  if (block.size() < lineSize) return false;
+  const size_t lineBegin = block.size() - lineSize;
+  if (lineBegin != 0 && !block.substr(0, lineBegin).ends_with(kLineBreak)) return false;
+  const std::u16string_view line = block.substr(lineBegin);
+  if (!line.starts_with(linePrefix) || !line.ends_with(token)) return false;
+  return !FindHeaderLine(block.substr(0, lineBegin), kAuthorization);
 }
 
 void HeaderEditor::SetBearerAuthorization(std::u16string_view token) {
