@@ -170,6 +170,9 @@ bool CheckWire(BoundedServer& server) {
                  referenceHead.c_str(), moduleHead.c_str());
     return false;
   }
+  // A scope of its own keeps this token out of the cache entry of the
+  // measured token side, which must ask for its token itself.
+  clients.tokenRequest.setScope(u"wire-check");
   const std::string authorization = std::string("Authorization: Bearer ") + kAccessToken + "\r\n";
   if (!clients.authorized.AuthorizedGet(&clients.tokenRequest) ||
       server.lastRequestHead().find(authorization) == std::string::npos) {
