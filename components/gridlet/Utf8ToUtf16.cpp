@@ -2,13 +2,9 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <cstring>
 
 #include "text/Utf16Surrogates.h"
-
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
+#include "text/Utf8AsciiBlock.h"
 
 namespace RESTClient::gridlet {
 
@@ -36,31 +32,21 @@ std::u16string_view ConvertUtf8ToUtf16(std::string_view utf8, std::u16string& sc
   char16_t* const units = scratch.data();
   char16_t* out = units;
   while (in != end) {
-#if defined(__SSE2__)
-    if (end - in >= 16) {
+    if (static_cast<size_t>(end - in) >= text::utf8::kAsciiBlockBytes) {
       // Sixteen bytes widened at once; from the first that is not ASCII on,
       // the units are written again below. There is room: never more units
       // than bytes, and the block's bytes are not consumed yet.
-      const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in));
-      const __m128i zero = _mm_setzero_si128();
-      _mm_storeu_si128(reinterpret_cast<__m128i*>(out), _mm_unpacklo_epi8(block, zero));
-      _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 8), _mm_unpackhi_epi8(block, zero));
-      const auto mask = static_cast<unsigned>(_mm_movemask_epi8(block));
-      const size_t ascii = mask == 0 ? 16 : static_cast<size_t>(__builtin_ctz(mask));
+      const text::utf8::BlockMask mask = text::utf8::WidenBlock(in, out);
+      const size_t ascii = mask == 0 ? text::utf8::kAsciiBlockBytes : text::utf8::AsciiBefore(mask);
       in += ascii;
       out += ascii;
-      if (ascii == 16) continue;
+      if (mask == 0) continue;
     }
-#endif
-    if (end - in >= 8) {
-      uint64_t word;
-      std::memcpy(&word, in, sizeof word);
-      if ((word & 0x8080808080808080u) == 0) {
-        for (int i = 0; i < 8; ++i) out[i] = in[i];
-        in += 8;
-        out += 8;
-        continue;
-      }
+    if (end - in >= 8 && text::utf8::portable::WordMask(in) == 0) {
+      for (int i = 0; i < 8; ++i) out[i] = in[i];
+      in += 8;
+      out += 8;
+      continue;
     }
     const uint8_t lead = *in;
     if (lead < 0x80) {

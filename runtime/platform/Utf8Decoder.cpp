@@ -1,11 +1,13 @@
 #include "platform/Utf8Decoder.h"
 
 #include "platform/CharsetConverter.h"
-#include "platform/Utf8AsciiBlock.h"
+#include "text/Utf8AsciiBlock.h"
 #include "text/Utf8Decode.h"
 
 namespace RESTClient::platform {
 namespace {
+
+namespace utf8 = text::utf8;
 
 enum class IllFormedUtf8 {
   kReplace,  // each maximal subpart becomes one U+FFFD

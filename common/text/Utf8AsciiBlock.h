@@ -1,4 +1,4 @@
-// The ASCII step of the UTF-8 decoder: 16 bytes at a time, with SSE2 where
+// The ASCII step of the UTF-8 decoders: 16 bytes at a time, with SSE2 where
 // the compiler targets it, else two 64-bit words at a time. Text is mostly
 // ASCII in runs of a few words, so a step tells where in the block the run
 // ends, not only whether the whole block is ASCII.
@@ -12,7 +12,7 @@
 #include <emmintrin.h>
 #endif
 
-namespace RESTClient::platform::utf8 {
+namespace RESTClient::text::utf8 {
 
 inline constexpr size_t kAsciiBlockBytes = 16;
 
@@ -31,7 +31,8 @@ inline size_t AsciiBefore(BlockMask mask) noexcept {
 #endif
 }
 
-// Without vector instructions (and to check the vector path against).
+// Without vector instructions, for a tail of a word, and to check the vector
+// path against.
 namespace portable {
 
 inline BlockMask WordMask(const uint8_t* bytes) noexcept {
@@ -79,4 +80,4 @@ inline BlockMask WidenBlock(const uint8_t* bytes, char16_t* units) noexcept {
 #endif
 }
 
-}  // namespace RESTClient::platform::utf8
+}  // namespace RESTClient::text::utf8

@@ -1,4 +1,4 @@
-// The ASCII step of the UTF-8 decoder: the vector path (where the build has
+// The ASCII step of the UTF-8 decoders: the vector path (where the build has
 // one) and the portable one give the same mask and units for every position
 // of the first byte that is not ASCII.
 #include <gtest/gtest.h>
@@ -6,9 +6,9 @@
 #include <array>
 #include <cstdint>
 
-#include "platform/Utf8AsciiBlock.h"
+#include "text/Utf8AsciiBlock.h"
 
-namespace RESTClient::platform::utf8 {
+namespace RESTClient::text::utf8 {
 namespace {
 
 using Block = std::array<uint8_t, kAsciiBlockBytes>;
@@ -72,4 +72,4 @@ TEST(Utf8AsciiBlock, AsciiBeforeEveryMask) {
 }
 
 }  // namespace
-}  // namespace RESTClient::platform::utf8
+}  // namespace RESTClient::text::utf8
